@@ -1,0 +1,18 @@
+# Test helpers: one GoogleTest program per call, each of its tests registered with CTest.
+
+find_package(GTest REQUIRED)
+include(GoogleTest)
+
+# rngchisq_test(NAME SOURCES ... DEPS ... [LABELS ...]): a GoogleTest program labelled "unit"
+# unless other labels are given.
+function(rngchisq_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;LABELS" ${ARGN})
+  if(NOT ARG_LABELS)
+    set(ARG_LABELS unit)
+  endif()
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main)
+  rngchisq_warnings(${name})
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+    PROPERTIES LABELS "${ARG_LABELS}")
+endfunction()

@@ -1,0 +1,25 @@
+#pragma once
+// The platform's 32-bit generator: one global 32-bit state, advanced at every draw by
+// state := state * 134775813 + 1 (mod 2^32).
+
+#include <cstdint>
+
+#include "platform/extended.h"
+
+// The generator's state; tests and fixed-seed runs set it directly.
+extern uint32_t RandSeed;
+
+// Seeds the state from the clock: the low 32 bits of the performance counter.
+void Randomize();
+
+// Advances the state and returns the high 32 bits of new state * n: an integer in 0 ... n - 1.
+inline uint32_t RandomBelow(uint32_t n) {
+  RandSeed = RandSeed * 134775813u + 1u;
+  return static_cast<uint32_t>((static_cast<uint64_t>(RandSeed) * n) >> 32);
+}
+
+// Advances the state and returns it times 2^-32: a value in [0, 1).
+inline Extended RandomFloat() {
+  RandSeed = RandSeed * 134775813u + 1u;
+  return static_cast<Extended>(RandSeed) * 0x1p-32L;
+}
