@@ -16,3 +16,13 @@ function(rngchisq_test name)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
     PROPERTIES LABELS "${ARG_LABELS}")
 endfunction()
+
+# Test-only oracles, never linked into the product: GMP (Oracle::gmp) and the Boost.Math
+# headers (Boost::headers).
+find_path(GMP_INCLUDE_DIR gmp.h REQUIRED)
+find_library(GMP_LIBRARY gmp REQUIRED)
+add_library(oracle_gmp INTERFACE)
+target_include_directories(oracle_gmp INTERFACE ${GMP_INCLUDE_DIR})
+target_link_libraries(oracle_gmp INTERFACE ${GMP_LIBRARY})
+add_library(Oracle::gmp ALIAS oracle_gmp)
+find_package(Boost 1.74 REQUIRED)
