@@ -1,0 +1,14 @@
+#include "rng/lcg64.h"
+
+#include "platform/fp_errors.h"
+#include "platform/performance_counter.h"
+
+uint64_t Lcg64State = 0;
+
+void Lcg64Seed() { Lcg64State = PerformanceCounter(); }
+
+uint64_t Lcg64RangeWide(uint64_t n) {
+  const int64_t r = CheckedTrunc(Lcg64Next() * static_cast<Extended>(n));
+  if (r < 0) throw ERangeError();
+  return static_cast<uint64_t>(r);
+}

@@ -1,0 +1,31 @@
+#pragma once
+// The program's 64-bit linear congruential generator: one global state, advanced by
+// state := state * 6364136223846793005 + 1 (mod 2^64).
+
+#include <cstdint>
+
+#include "platform/extended.h"
+
+// The generator's state: 0 at start-up; tests and fixed-seed runs read and set it directly.
+extern uint64_t Lcg64State;
+
+// Seeds the state with the current count of the performance counter.
+void Lcg64Seed();
+
+// Advances the state and returns the new state times 2^-64, exactly: a value in [0, 1).
+inline Extended Lcg64Next() {
+  Lcg64State = Lcg64State * 6364136223846793005u + 1u;
+  return static_cast<Extended>(Lcg64State) * 0x1p-64L;
+}
+
+// Lcg64Range for bounds above 2^63 - 1, whose product may not fit the signed truncation.
+uint64_t Lcg64RangeWide(uint64_t n);
+
+// One Lcg64Next value times n, rounded to extended and truncated toward zero: 0 ... n - 1 for
+// 1 <= n <= 2^63 - 1, and 0 for n = 0. A larger bound whose product reaches 2^63 raises the
+// invalid-operation error.
+inline uint64_t Lcg64Range(uint64_t n) {
+  if (n > static_cast<uint64_t>(INT64_MAX)) return Lcg64RangeWide(n);
+  const Extended p = Lcg64Next() * static_cast<Extended>(n);
+  return static_cast<uint64_t>(static_cast<int64_t>(p));
+}
