@@ -1,0 +1,31 @@
+#include "app/digits_test.h"
+
+#include "app/side_by_side.h"
+#include "platform/system_random.h"
+#include "rng/lcg64.h"
+
+namespace {
+
+constexpr int32_t kDigitBins = 10;
+
+}  // namespace
+
+void SampleDigits(int32_t N, uint32_t* counts32, uint32_t* counts64) {
+  for (int32_t i = 0; i < N; ++i) {
+    ++counts32[RandomBelow(kDigitBins)];
+    ++counts64[Lcg64Range(kDigitBins)];
+  }
+}
+
+void DigitsTest(int32_t N, int32_t T, const TSeeds& seeds, const TLineSink& out) {
+  const TSideBySideLayout layout{
+      {"33 bitExpected      32 bit Observed     64 bit observed",
+       "  32 bit    32 bit      64 bit    64 bit", " Expected  Observed    Expected  Observed"},
+      "64 bit Chi-Squared  %10.4f,  Probability %10.4f"};
+  RunSideBySide(
+      kDigitBins, N, T, seeds, layout,
+      [](int32_t n, std::vector<uint32_t>& counts32, std::vector<uint32_t>& counts64) {
+        SampleDigits(n, counts32.data(), counts64.data());
+      },
+      out);
+}

@@ -1,0 +1,13 @@
+#pragma once
+// The single-digit distribution test: T trials of N decimal digits from each generator.
+
+#include <cstdint>
+
+#include "app/line_sink.h"
+#include "app/seeding.h"
+
+// Draws one digit per sample from each generator in turn into ten bins per trial.
+void DigitsTest(int32_t N, int32_t T, const TSeeds& seeds, const TLineSink& out);
+
+// The sampling loop of one trial: N digits from each generator counted into counts[0 .. 9].
+void SampleDigits(int32_t N, uint32_t* counts32, uint32_t* counts64);

@@ -1,0 +1,49 @@
+#include "app/quantiles_test.h"
+
+#include "app/side_by_side.h"
+#include "platform/system_random.h"
+#include "rng/lcg64.h"
+
+namespace {
+
+constexpr int32_t kRange32 = 2147483647;            // 2^31 - 1
+constexpr int64_t kRange64 = 9223372036854775807;   // 2^63 - 1
+
+// The 32-bit value trunc(RandomFloat() * 2147483647.0): the state s times 2^-32 times 2^31 - 1
+// has at most 63 significant bits, so the extended product is exact and its truncation is
+// (s * (2^31 - 1)) >> 32, which is the generator's integer below 2^31 - 1.
+inline uint64_t Draw32() { return RandomBelow(kRange32); }
+
+}  // namespace
+
+TQuantileBins::TQuantileBins(int32_t bins)
+    : B(bins),
+      w32(kRange32 / bins),
+      w64(kRange64 / bins),
+      divide32(static_cast<uint64_t>(w32)),
+      divide64(static_cast<uint64_t>(w64)) {}
+
+void SampleQuantiles(const TQuantileBins& bins, int32_t N, uint32_t* counts32, uint32_t* counts64) {
+  const uint64_t top = static_cast<uint64_t>(bins.B);
+  for (int32_t i = 0; i < N; ++i) {
+    uint64_t bin32 = bins.divide32.Divide(Draw32());
+    while (bin32 >= top) bin32 = bins.divide32.Divide(Draw32());
+    ++counts32[bin32];
+    uint64_t bin64 = bins.divide64.Divide(Lcg64Range(kRange64));
+    while (bin64 >= top) bin64 = bins.divide64.Divide(Lcg64Range(kRange64));
+    ++counts64[bin64];
+  }
+}
+
+void QuantilesTest(int32_t B, int32_t N, int32_t T, const TSeeds& seeds, const TLineSink& out) {
+  const TSideBySideLayout layout{
+      {"  32 bit    32 bit      64 bit    64 bit", " Expected  Observed    Expected  Observed"},
+      "64 bit Chi-Squared  %10.4f,    Probability %10.4f"};
+  const TQuantileBins bins(B);
+  RunSideBySide(
+      B, N, T, seeds, layout,
+      [&bins](int32_t n, std::vector<uint32_t>& counts32, std::vector<uint32_t>& counts64) {
+        SampleQuantiles(bins, n, counts32.data(), counts64.data());
+      },
+      out);
+}

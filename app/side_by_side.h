@@ -1,0 +1,28 @@
+#pragma once
+// The frame shared by the digit and quantile tests: both generators side by side over T trials
+// of N samples into B bins, one chi-square test per generator and trial, the first ten trials
+// printed in detail and the means of the statistics and probabilities at the end.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/line_sink.h"
+#include "app/seeding.h"
+
+// Fills the two count arrays (zeroed, one entry per bin) with one trial of N samples.
+using TTrialSampler =
+    std::function<void(int32_t N, std::vector<uint32_t>& counts32, std::vector<uint32_t>& counts64)>;
+
+// What differs between the two tests' output.
+struct TSideBySideLayout {
+  std::vector<std::string> detailHeader;  // the column heading lines of a trial's detail
+  const char* detail64Format;             // the 64-bit result line of a trial's detail
+};
+
+// Seeds both generators, runs the trials and writes the lines. ResultDF, ResultChiSq,
+// ResultProb, ResultChiSq64 and ResultProb64 hold the last trial's results afterwards.
+void RunSideBySide(int32_t B, int32_t N, int32_t T, const TSeeds& seeds,
+                   const TSideBySideLayout& layout, const TTrialSampler& sampler,
+                   const TLineSink& out);
