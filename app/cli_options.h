@@ -1,0 +1,32 @@
+#pragma once
+// The headless runner's command line:
+//   rngchisq-cli demo | dice | digits | quantiles [--trials T] [--samples N] [--bins B]
+//                [--seed32 S] [--seed64 S]
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "app/seeding.h"
+
+enum class TCliCommand { Demo, Dice, Digits, Quantiles, Help };
+
+struct TCliOptions {
+  TCliCommand command = TCliCommand::Help;
+  int32_t trials = 10;      // the window's start values
+  int32_t samples = 10000;
+  int32_t bins = 10;
+  TSeeds seeds;
+};
+
+// The outcome of parsing: the options, or a one-line error naming the option and its range.
+struct TCliParse {
+  TCliOptions options;
+  std::string error;  // empty when the command line is good
+};
+
+// Parses the arguments after the program name.
+TCliParse ParseCommandLine(const std::vector<std::string>& args);
+
+// The usage text printed by --help.
+std::string CliUsage();

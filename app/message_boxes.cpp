@@ -1,0 +1,21 @@
+#include "app/message_boxes.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+#include "platform/error_text.h"
+#include "platform/messages.h"
+
+void InstallMessageBoxes(QWidget* owner) {
+  SetMessageHandler([owner](const std::string& text) {
+    QMessageBox box(QMessageBox::NoIcon, QApplication::applicationDisplayName(),
+                    QString::fromStdString(text), QMessageBox::Ok, owner);
+    box.exec();
+  });
+}
+
+void ShowErrorBox(QWidget* owner, const std::string& message) {
+  QMessageBox box(QMessageBox::Critical, QApplication::applicationDisplayName(),
+                  QString::fromStdString(ErrorBoxText(message)), QMessageBox::Ok, owner);
+  box.exec();
+}
