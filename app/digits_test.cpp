@@ -10,7 +10,8 @@ constexpr int32_t kDigitBins = 10;
 
 }  // namespace
 
-void SampleDigits(int32_t N, uint32_t* counts32, uint32_t* counts64) {
+void SampleDigits(int32_t N, uint32_t* __restrict counts32,
+                  uint32_t* __restrict counts64) {
   for (int32_t i = 0; i < N; ++i) {
     ++counts32[RandomBelow(kDigitBins)];
     ++counts64[Lcg64Range(kDigitBins)];

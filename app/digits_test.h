@@ -10,4 +10,5 @@
 void DigitsTest(int32_t N, int32_t T, const TSeeds& seeds, const TLineSink& out);
 
 // The sampling loop of one trial: N digits from each generator counted into counts[0 .. 9].
-void SampleDigits(int32_t N, uint32_t* counts32, uint32_t* counts64);
+void SampleDigits(int32_t N, uint32_t* __restrict counts32,
+                  uint32_t* __restrict counts64);

@@ -19,18 +19,19 @@ inline uint64_t Draw32() { return RandomBelow(kRange32); }
 TQuantileBins::TQuantileBins(int32_t bins)
     : B(bins),
       w32(kRange32 / bins),
-      w64(kRange64 / bins),
-      divide32(static_cast<uint64_t>(w32)),
-      divide64(static_cast<uint64_t>(w64)) {}
+      w64(kRange64 / bins) {}
 
-void SampleQuantiles(const TQuantileBins& bins, int32_t N, uint32_t* counts32, uint32_t* counts64) {
+void SampleQuantiles(const TQuantileBins& bins, int32_t N, uint32_t* __restrict counts32,
+                  uint32_t* __restrict counts64) {
   const uint64_t top = static_cast<uint64_t>(bins.B);
+  const uint64_t w32 = static_cast<uint64_t>(bins.w32);
+  const uint64_t w64 = static_cast<uint64_t>(bins.w64);
   for (int32_t i = 0; i < N; ++i) {
-    uint64_t bin32 = bins.divide32.Divide(Draw32());
-    while (bin32 >= top) bin32 = bins.divide32.Divide(Draw32());
+    uint64_t bin32 = Draw32() / w32;
+    while (bin32 >= top) bin32 = Draw32() / w32;
     ++counts32[bin32];
-    uint64_t bin64 = bins.divide64.Divide(Lcg64Range(kRange64));
-    while (bin64 >= top) bin64 = bins.divide64.Divide(Lcg64Range(kRange64));
+    uint64_t bin64 = Lcg64Range(kRange64) / w64;
+    while (bin64 >= top) bin64 = Lcg64Range(kRange64) / w64;
     ++counts64[bin64];
   }
 }

@@ -4,23 +4,22 @@
 
 #include <cstdint>
 
-#include "app/bin_divider.h"
 #include "app/line_sink.h"
 #include "app/seeding.h"
 
 // Runs the test with B bins.
 void QuantilesTest(int32_t B, int32_t N, int32_t T, const TSeeds& seeds, const TLineSink& out);
 
-// The bin widths of a run with B bins and their dividers.
+// The bin widths of a run with B bins.
 struct TQuantileBins {
   explicit TQuantileBins(int32_t B);
   int32_t B;
   int32_t w32;  // 2147483647 div B
   int64_t w64;  // 9223372036854775807 div B
-  TBinDivider divide32, divide64;
 };
 
 // The sampling loop of one trial: N values from each generator counted into counts[0 .. B-1].
 // A draw that falls in the top slice above B equal bins is drawn again from the same
 // generator until it lands in one of them.
-void SampleQuantiles(const TQuantileBins& bins, int32_t N, uint32_t* counts32, uint32_t* counts64);
+void SampleQuantiles(const TQuantileBins& bins, int32_t N, uint32_t* __restrict counts32,
+                  uint32_t* __restrict counts64);

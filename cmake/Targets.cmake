@@ -1,5 +1,9 @@
 # Settings every target of the project shares.
 
+# x86-64-v2 (SSE3 and up) gives the x87 truncating store, so conversions toward zero need no
+# switch of the rounding mode.
+add_compile_options(-march=x86-64-v2)
+
 if(RNGCHISQ_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all)
   add_link_options(-fsanitize=address,undefined)
