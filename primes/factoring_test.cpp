@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <limits>
+#include <ostream>
 #include <random>
 #include <vector>
 
@@ -10,6 +12,11 @@
 #include "platform/message_recorder.h"
 #include "primes/gmp_oracle.h"
 #include "primes/primes.h"
+
+// Readable failure messages for (prime, exponent) pairs.
+void PrintTo(const TPoint64& pair, std::ostream* os) {
+  *os << "(" << pair.x << ", " << pair.y << ")";
+}
 
 namespace {
 
@@ -82,7 +89,8 @@ class Factoring : public testing::Test {
     EXPECT_EQ(divisors.back(), n);
     EXPECT_TRUE(std::adjacent_find(divisors.begin(), divisors.end(), std::greater_equal<>()) ==
                 divisors.end());
-    EXPECT_TRUE(std::all_of(divisors.begin(), divisors.end(), [n](int64_t d) { return n % d == 0; }));
+    EXPECT_TRUE(
+        std::all_of(divisors.begin(), divisors.end(), [n](int64_t d) { return n % d == 0; }));
   }
 
   TPrimes primes;
@@ -270,7 +278,8 @@ TEST_F(Factoring, MostDivisorsBelow2To63) {
   constexpr int64_t n = 256LL * 81 * 25 * 49 * 11 * 13 * 17 * 19 * 23 * 29 * 31 * 37;
   TMessageRecorder messages;
   EXPECT_EQ(primes.Getnbrdivisors(n), 103680);
-  ExpectDivisorsOf(n, {2, 2, 2, 2, 2, 2, 2, 2, 3, 3, 3, 3, 5, 5, 7, 7, 11, 13, 17, 19, 23, 29, 31, 37});
+  ExpectDivisorsOf(
+      n, {2, 2, 2, 2, 2, 2, 2, 2, 3, 3, 3, 3, 5, 5, 7, 7, 11, 13, 17, 19, 23, 29, 31, 37});
   EXPECT_TRUE(messages.texts.empty());
 }
 

@@ -8,7 +8,8 @@ namespace {
 
 // What an ordinary global of a program that links the table sees while it is constructed.
 struct TStartupView {
-  TStartupView() : nbrprimes(Primes.nbrprimes), top(Primes.Prime.empty() ? 0 : Primes.MaxPrimeInTable()) {}
+  TStartupView()
+      : nbrprimes(Primes.nbrprimes), top(Primes.Prime.empty() ? 0 : Primes.MaxPrimeInTable()) {}
   int32_t nbrprimes;
   int64_t top;
 };

@@ -35,8 +35,9 @@ std::vector<bool> SieveOdd(int32_t limit) {
 // found by trial division with the sieved primes.
 TPrimes::TPrimes() : Factors(kInitialFactors) {
   const std::vector<bool> composite = SieveOdd(kSieveLimit);
-  const auto odd_primes = static_cast<int32_t>(std::count(composite.begin() + 1, composite.end(), false));
-  Prime.reserve(static_cast<std::size_t>(odd_primes) + 3);  // sentinel, 2, odd primes, one more
+  const auto odd_primes =
+      static_cast<std::size_t>(std::count(composite.begin() + 1, composite.end(), false));
+  Prime.reserve(odd_primes + 3);  // sentinel, 2, odd primes, one more
   Prime.push_back(-1);
   Prime.push_back(2);
   for (std::size_t i = 1; i < composite.size(); ++i) {
