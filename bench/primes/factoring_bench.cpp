@@ -1,0 +1,71 @@
+// Factoring numbers inside and beyond the table, and the largest divisor list of int64.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <random>
+#include <vector>
+
+#include "primes/primes.h"
+
+namespace {
+
+// Runs GetFactors over the given numbers in turn, one call per iteration.
+void RunGetFactors(benchmark::State& state, const std::vector<int64_t>& numbers) {
+  TPrimes primes;
+  std::size_t i = 0;
+  for (auto _ : state) {
+    primes.GetFactors(numbers[i]);
+    benchmark::DoNotOptimize(primes.Factors.data());
+    if (++i == numbers.size()) i = 0;
+  }
+}
+
+std::vector<int64_t> RandomNumbers(int64_t low, int64_t high, std::size_t count) {
+  std::mt19937_64 random(1);
+  std::uniform_int_distribution<int64_t> numbers(low, high);
+  std::vector<int64_t> result(count);
+  for (int64_t& n : result) n = numbers(random);
+  return result;
+}
+
+void BM_GetFactorsInsideTable(benchmark::State& state) {
+  RunGetFactors(state, RandomNumbers(2, 1000003, 4096));
+}
+BENCHMARK(BM_GetFactorsInsideTable);
+
+// Random numbers near 10^12: a prime cofactor ends the table phase at its root.
+void BM_GetFactorsRandom1e12(benchmark::State& state) {
+  RunGetFactors(state, RandomNumbers(999000000000, 1000000000000, 256));
+}
+BENCHMARK(BM_GetFactorsRandom1e12)->Unit(benchmark::kMicrosecond);
+
+// 1000003 * 1000033: the whole table phase.
+void BM_GetFactorsTableTopTimesPrime(benchmark::State& state) {
+  RunGetFactors(state, {1000036000099});
+}
+BENCHMARK(BM_GetFactorsTableTopTimesPrime)->Unit(benchmark::kMicrosecond);
+
+// 2 * 1000033 * 1000037: the table, the wheel to 1000033, then the prime phase.
+void BM_GetFactorsWheelAndPrimePhases(benchmark::State& state) {
+  RunGetFactors(state, {2000140002442});
+}
+BENCHMARK(BM_GetFactorsWheelAndPrimePhases)->Unit(benchmark::kMicrosecond);
+
+// 10000019 * 900000000013: the table, then about 2.4 million wheel candidates.
+void BM_GetFactorsWheel1e7(benchmark::State& state) {
+  RunGetFactors(state, {10000019LL * 900000000013});
+}
+BENCHMARK(BM_GetFactorsWheel1e7)->Unit(benchmark::kMillisecond);
+
+// 897612484786617600, the int64 with the most divisors (103680).
+void BM_GetDivisorsMostDivisors(benchmark::State& state) {
+  TPrimes primes;
+  for (auto _ : state) {
+    primes.GetDivisors(897612484786617600);
+    benchmark::DoNotOptimize(primes.Divisors.data());
+  }
+}
+BENCHMARK(BM_GetDivisorsMostDivisors)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,75 @@
+// Building the prime table next to a plain sieve, and prime tests inside and beyond the table.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <random>
+#include <vector>
+
+#include "primes/plain_sieve.h"
+#include "primes/primes.h"
+
+namespace {
+
+// The reference: the textbook sieve over every number up to the table top, collecting primes.
+void BM_PlainSieveTo1000003(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(PlainSievePrimes(1000003).data());
+}
+BENCHMARK(BM_PlainSieveTo1000003)->Unit(benchmark::kMicrosecond);
+
+void BM_TPrimesCreate(benchmark::State& state) {
+  for (auto _ : state) {
+    const TPrimes table;
+    benchmark::DoNotOptimize(table.Prime.data());
+  }
+}
+BENCHMARK(BM_TPrimesCreate)->Unit(benchmark::kMicrosecond);
+
+// Runs IsPrime over the given numbers in turn, one call per iteration.
+void RunIsPrime(benchmark::State& state, const std::vector<int64_t>& numbers) {
+  std::size_t i = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(Primes.IsPrime(numbers[i]));
+    if (++i == numbers.size()) i = 0;
+  }
+}
+
+std::vector<int64_t> RandomNumbers(int64_t low, int64_t high, std::size_t count) {
+  std::mt19937_64 random(1);
+  std::uniform_int_distribution<int64_t> numbers(low, high);
+  std::vector<int64_t> result(count);
+  for (int64_t& n : result) n = numbers(random);
+  return result;
+}
+
+// The primes following each of the given starting points.
+std::vector<int64_t> PrimesAfter(const std::vector<int64_t>& starts) {
+  std::vector<int64_t> result;
+  for (const int64_t n : starts) result.push_back(Primes.GetNextPrime(n));
+  return result;
+}
+
+void BM_IsPrimeInsideTable(benchmark::State& state) {
+  RunIsPrime(state, RandomNumbers(0, 1000003, 4096));
+}
+BENCHMARK(BM_IsPrimeInsideTable);
+
+// Random numbers near 10^12: mostly composites found by a small factor.
+void BM_IsPrimeBeyondTableRandom(benchmark::State& state) {
+  RunIsPrime(state, RandomNumbers(999000000000, 1000000000000, 4096));
+}
+BENCHMARK(BM_IsPrimeBeyondTableRandom);
+
+// Primes near 10^12: division by every table prime.
+void BM_IsPrimeBeyondTablePrime1e12(benchmark::State& state) {
+  RunIsPrime(state, PrimesAfter(RandomNumbers(999000000000, 1000000000000, 16)));
+}
+BENCHMARK(BM_IsPrimeBeyondTablePrime1e12)->Unit(benchmark::kMicrosecond);
+
+// A prime near 10^15: the whole table, then about 8.4 million wheel candidates.
+void BM_IsPrimeWheelPrime1e15(benchmark::State& state) {
+  RunIsPrime(state, {1000000000000037});
+}
+BENCHMARK(BM_IsPrimeWheelPrime1e15)->Unit(benchmark::kMillisecond);
+
+}  // namespace
