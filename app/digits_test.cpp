@@ -12,10 +12,12 @@ constexpr int32_t kDigitBins = 10;
 
 void SampleDigits(int32_t N, uint32_t* __restrict counts32,
                   uint32_t* __restrict counts64) {
+  uint32_t state32 = RandSeed;  // a local, which the count stores cannot alias
   for (int32_t i = 0; i < N; ++i) {
-    ++counts32[RandomBelow(kDigitBins)];
+    ++counts32[RandomBelowFrom(state32, kDigitBins)];
     ++counts64[Lcg64Range(kDigitBins)];
   }
+  RandSeed = state32;
 }
 
 void DigitsTest(int32_t N, int32_t T, const TSeeds& seeds, const TLineSink& out) {

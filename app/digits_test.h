@@ -9,6 +9,7 @@
 // Draws one digit per sample from each generator in turn into ten bins per trial.
 void DigitsTest(int32_t N, int32_t T, const TSeeds& seeds, const TLineSink& out);
 
-// The sampling loop of one trial: N digits from each generator counted into counts[0 .. 9].
+// The sampling loop of one trial (the two count arrays are distinct, and distinct from the
+// generators' states): N digits from each generator counted into counts[0 .. 9].
 void SampleDigits(int32_t N, uint32_t* __restrict counts32,
                   uint32_t* __restrict counts64);

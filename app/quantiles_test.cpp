@@ -12,7 +12,7 @@ constexpr int64_t kRange64 = 9223372036854775807;   // 2^63 - 1
 // The 32-bit value trunc(RandomFloat() * 2147483647.0): the state s times 2^-32 times 2^31 - 1
 // has at most 63 significant bits, so the extended product is exact and its truncation is
 // (s * (2^31 - 1)) >> 32, which is the generator's integer below 2^31 - 1.
-inline uint64_t Draw32() { return RandomBelow(kRange32); }
+inline uint64_t Draw32(uint32_t& state) { return RandomBelowFrom(state, kRange32); }
 
 }  // namespace
 
@@ -26,14 +26,16 @@ void SampleQuantiles(const TQuantileBins& bins, int32_t N, uint32_t* __restrict 
   const uint64_t top = static_cast<uint64_t>(bins.B);
   const uint64_t w32 = static_cast<uint64_t>(bins.w32);
   const uint64_t w64 = static_cast<uint64_t>(bins.w64);
+  uint32_t state32 = RandSeed;  // a local, which the count stores cannot alias
   for (int32_t i = 0; i < N; ++i) {
-    uint64_t bin32 = Draw32() / w32;
-    while (bin32 >= top) bin32 = Draw32() / w32;
+    uint64_t bin32 = Draw32(state32) / w32;
+    while (bin32 >= top) bin32 = Draw32(state32) / w32;
     ++counts32[bin32];
     uint64_t bin64 = Lcg64Range(kRange64) / w64;
     while (bin64 >= top) bin64 = Lcg64Range(kRange64) / w64;
     ++counts64[bin64];
   }
+  RandSeed = state32;
 }
 
 void QuantilesTest(int32_t B, int32_t N, int32_t T, const TSeeds& seeds, const TLineSink& out) {

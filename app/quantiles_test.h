@@ -18,7 +18,8 @@ struct TQuantileBins {
   int64_t w64;  // 9223372036854775807 div B
 };
 
-// The sampling loop of one trial: N values from each generator counted into counts[0 .. B-1].
+// The sampling loop of one trial (the two count arrays are distinct, and distinct from the
+// generators' states): N values from each generator counted into counts[0 .. B-1].
 // A draw that falls in the top slice above B equal bins is drawn again from the same
 // generator until it lands in one of them.
 void SampleQuantiles(const TQuantileBins& bins, int32_t N, uint32_t* __restrict counts32,

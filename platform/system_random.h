@@ -12,11 +12,14 @@ extern uint32_t RandSeed;
 // Seeds the state from the clock: the low 32 bits of the performance counter.
 void Randomize();
 
-// Advances the state and returns the high 32 bits of new state * n: an integer in 0 ... n - 1.
-inline uint32_t RandomBelow(uint32_t n) {
-  RandSeed = RandSeed * 134775813u + 1u;
-  return static_cast<uint32_t>((static_cast<uint64_t>(RandSeed) * n) >> 32);
+// RandomBelow on a copy of the state, for sampling loops that keep it in a local variable.
+inline uint32_t RandomBelowFrom(uint32_t& state, uint32_t n) {
+  state = state * 134775813u + 1u;
+  return static_cast<uint32_t>((static_cast<uint64_t>(state) * n) >> 32);
 }
+
+// Advances the state and returns the high 32 bits of new state * n: an integer in 0 ... n - 1.
+inline uint32_t RandomBelow(uint32_t n) { return RandomBelowFrom(RandSeed, n); }
 
 // Advances the state and returns it times 2^-32: a value in [0, 1).
 inline Extended RandomFloat() {
