@@ -9,7 +9,6 @@
 
 int main(int argc, char* argv[]) {
   QApplication application(argc, argv);
-  QApplication::setApplicationDisplayName(QStringLiteral("rngchisq"));
   LoadLocaleSeparators();
   TForm1 form;
   InstallMessageBoxes(&form);

@@ -8,14 +8,14 @@
 
 void InstallMessageBoxes(QWidget* owner) {
   SetMessageHandler([owner](const std::string& text) {
-    QMessageBox box(QMessageBox::NoIcon, QApplication::applicationDisplayName(),
+    QMessageBox box(QMessageBox::NoIcon, QApplication::applicationName(),
                     QString::fromStdString(text), QMessageBox::Ok, owner);
     box.exec();
   });
 }
 
 void ShowErrorBox(QWidget* owner, const std::string& message) {
-  QMessageBox box(QMessageBox::Critical, QApplication::applicationDisplayName(),
+  QMessageBox box(QMessageBox::Critical, QApplication::applicationName(),
                   QString::fromStdString(ErrorBoxText(message)), QMessageBox::Ok, owner);
   box.exec();
 }

@@ -170,6 +170,15 @@ class TWindowTest : public QObject {
     QCOMPARE(form->QuantilesEdt->Value(), 2);
   }
 
+  void arrowKeysStepByOneWithinTheLimits() {
+    form->QuantilesEdt->setValue(99);
+    form->QuantilesEdt->setFocus();
+    for (int i = 0; i < 3; ++i) QTest::keyClick(form->QuantilesEdt, Qt::Key_Up);
+    QCOMPARE(form->QuantilesEdt->Value(), 100);
+    QTest::keyClick(form->QuantilesEdt, Qt::Key_Down);
+    QCOMPARE(form->QuantilesEdt->Value(), 99);
+  }
+
   void valueBeyondLimitIsBroughtToTheLimitByAClick() {
     TypeInto(form->SamplesEdt, QStringLiteral("20"));
     TypeInto(form->TrialsEdt, QStringLiteral("5000"));
