@@ -76,6 +76,17 @@ class Factoring : public testing::Test {
     return {primes.Divisors.begin() + 1, primes.Divisors.begin() + 1 + primes.nbrdivisors};
   }
 
+  // Checks the factors, canonical factors and radical of n against its sorted prime factors.
+  void ExpectFactorisation(int64_t n, const std::vector<int64_t>& factors) {
+    primes.GetFactors(n);
+    ASSERT_EQ(FactorList(), factors);
+    primes.GetCanonicalFactors(n);
+    ASSERT_EQ(CanonicalList(), Canonical(factors));
+    int64_t radical = 1;
+    for (const TPoint64& pair : Canonical(factors)) radical *= pair.x;
+    ASSERT_EQ(primes.radical(n), radical);
+  }
+
   // Checks the divisor list of n against its factorisation: as many strictly ascending
   // divisors as the exponents give, from 1 to n.
   void ExpectDivisorsOf(int64_t n, const std::vector<int64_t>& factors) {
@@ -209,13 +220,7 @@ TEST_F(Factoring, MatchesBruteForce) {
   for (const int64_t n : numbers) {
     SCOPED_TRACE(testing::Message() << "seed " << seed << ", n = " << n);
     const std::vector<int64_t> factors = BruteFactors(n);
-    primes.GetFactors(n);
-    ASSERT_EQ(FactorList(), factors);
-    primes.GetCanonicalFactors(n);
-    ASSERT_EQ(CanonicalList(), Canonical(factors));
-    int64_t radical = 1;
-    for (const TPoint64& pair : Canonical(factors)) radical *= pair.x;
-    ASSERT_EQ(primes.radical(n), radical);
+    ExpectFactorisation(n, factors);
     const std::vector<int64_t> divisors = BruteDivisors(n);
     ASSERT_EQ(primes.Getnbrdivisors(n), static_cast<int32_t>(divisors.size()));
     primes.GetDivisors(n);
@@ -261,13 +266,7 @@ TEST_F(Factoring, RandomProductsOfKnownPrimes) {
     std::sort(factors.begin(), factors.end());
     const int64_t n = product;
     SCOPED_TRACE(testing::Message() << "seed " << seed << ", round " << round << ", n = " << n);
-    primes.GetFactors(n);
-    ASSERT_EQ(FactorList(), factors);
-    primes.GetCanonicalFactors(n);
-    ASSERT_EQ(CanonicalList(), Canonical(factors));
-    int64_t radical = 1;
-    for (const TPoint64& pair : Canonical(factors)) radical *= pair.x;
-    ASSERT_EQ(primes.radical(n), radical);
+    ExpectFactorisation(n, factors);
     ExpectDivisorsOf(n, factors);
   }
   EXPECT_TRUE(messages.texts.empty());
