@@ -1,0 +1,122 @@
+#pragma once
+// Private routines of the big-integer unit, shared by its source files and its tests; not
+// part of the library's interface. Two layers: helpers on TInteger records (representation,
+// scratch pool), and magnitude kernels over spans of groups in a base B that return their
+// carry or borrow and know nothing of signs.
+
+#include <cstdint>
+#include <span>
+
+#include "bigint/tinteger.h"
+
+namespace bigint {
+
+// ---- Representation --------------------------------------------------------------------
+
+// The number of groups of x.
+int32_t GroupCount(const TInteger& x);
+// Sets the number of groups to n: groups added are 0, groups beyond n are dropped.
+void SetGroupCount(TInteger& x, int32_t n);
+// Drops zero groups from the top (one group stays) and sets Sign 0 when the value is zero; a
+// record without groups becomes zero. Never gives a sign to a non-zero value.
+void Trim(TInteger& x);
+// Decimal digits per group of x's own Base.
+int32_t GetGroupDigits(const TInteger& x);
+// -1, 0 or +1 comparing the magnitudes of two trimmed records.
+int32_t CompareAbs(const TInteger& a, const TInteger& b);
+// x := v in x's own Base (kept), exactly for every v; one group when abs(v) < Base.
+void AssignSmall(TInteger& x, int64_t v);
+// The number of decimal digits of a group value (1 for 0).
+int32_t DecimalDigits(int64_t group);
+
+// ---- Scratch pool ----------------------------------------------------------------------
+// Temporaries of the arithmetic come from a pool of pre-built records and go back last taken
+// first. Code takes them only through TScratch, whose destructor gives the value back, also
+// when the operation is left by an exception.
+
+// Hands out the next pool slot set to source (through decimal text when the bases differ);
+// the pool grows by one slot when all are in use.
+TInteger& TakeScratch(const TInteger& source);
+// Hands out the next pool slot set to value, at DigitBase.
+TInteger& TakeScratch(int64_t value);
+// TakeScratch(0).
+TInteger& TakeScratchZero();
+// Gives the last scratch value taken back and cuts its slot to one group.
+void ReleaseScratch();
+// Counts the rebuilds of the pool, so that a holder taken before SetDigitBase does not give
+// back a slot of the new pool.
+uint64_t ScratchPoolGeneration();
+
+// A scratch value held for one scope.
+class TScratch {
+ public:
+  TScratch() : value_(TakeScratchZero()) {}
+  explicit TScratch(const TInteger& source) : value_(TakeScratch(source)) {}
+  explicit TScratch(int64_t value) : value_(TakeScratch(value)) {}
+  ~TScratch() {
+    if (generation_ == ScratchPoolGeneration()) ReleaseScratch();
+  }
+  TScratch(const TScratch&) = delete;
+  TScratch& operator=(const TScratch&) = delete;
+
+  TInteger& operator*() { return value_; }
+  TInteger* operator->() { return &value_; }
+
+ private:
+  TInteger& value_;
+  uint64_t generation_ = ScratchPoolGeneration();
+};
+
+// ---- Magnitude kernels -----------------------------------------------------------------
+// Groups are signed 64-bit; inputs are in 0 .. B-1 unless a routine says otherwise.
+
+using TGroups = std::span<int64_t>;
+using TConstGroups = std::span<const int64_t>;
+
+// Partial sums of the schoolbook products stay unreduced while below this bound.
+inline constexpr int64_t kLazyBound = int64_t{1} << 48;
+// FastMult uses Mult when the shorter operand has fewer groups than this ...
+inline constexpr int32_t kKaratsubaMinGroups = 80;
+// ... or fewer than the longer's group count divided by this.
+inline constexpr int32_t kKaratsubaMaxRatio = 16;
+// Karatsuba blocks of at most this many groups go to the schoolbook base case.
+inline constexpr int32_t kKaratsubaBaseCase = 100;
+
+// r := a + b with a.size() >= b.size(): r has a.size() groups and may be a or b; returns the
+// carry out (0 or 1).
+int64_t AddGroups(TGroups r, TConstGroups a, TConstGroups b, int64_t B);
+// r := r + carry (carry >= 0); returns the carry out.
+int64_t AddCarry(TGroups r, int64_t carry, int64_t B);
+// r := a - b with a.size() >= b.size(): r has a.size() groups and may be a or b; returns
+// the borrow out (0 or 1).
+int64_t SubtractGroups(TGroups r, TConstGroups a, TConstGroups b, int64_t B);
+// w[0 .. |a|+|b|-1] := a times b, schoolbook with lazy carries: a partial sum is stored
+// unreduced while below kLazyBound, else reduced with its carry passed on. The groups of a
+// and b may exceed B-1 (Karatsuba sums); w's groups end below kLazyBound or hold a carry.
+void MulBasecase(TConstGroups a, TConstGroups b, TGroups w, int64_t B);
+// w[0 .. 2|a|-1] := a squared, each cross product formed once and doubled; lazy as above.
+void SqrBasecase(TConstGroups a, TGroups w, int64_t B);
+// Brings every group of w into 0 .. B-1 from the bottom up (carries rounded toward minus
+// infinity, so negative groups are allowed); returns the carry out of the top group.
+int64_t DoCarry(TGroups w, int64_t B);
+// w[0 .. 2n-1] := a times b, unnormalised (groups may exceed B-1 or be negative), for n =
+// |a| = |b| a power of two; w holds 6n zero-filled groups laid out per recursion level as
+// R0 [0, n), R2 [n, 2n), R1 [2n, 3n), SA [5n, 5.5n), SB [5.5n, 6n).
+void KaratsubaMul(TConstGroups a, TConstGroups b, TGroups w, int64_t B);
+// w[0 .. 2n-1] := a squared, unnormalised; w holds max(5.5n, 2n) groups, layout as above.
+void KaratsubaSqr(TConstGroups a, TGroups w, int64_t B);
+// The number of levels of unnormalised Karatsuba recursion above the base case whose 64-bit
+// intermediates are proven to stay in range for groups below B, from worst-case bounds.
+int32_t KaratsubaExactDepth(int64_t B, bool squaring);
+// w[0 .. 2n-1] := a times b in normal form (groups in 0 .. B-1), for any power of two n:
+// blocks of at most exactDepth levels run unnormalised and are carried at once; the levels
+// above them add and subtract normalised halves, so no intermediate can overflow. Returns
+// the carry left above the top group (0 unless an invariant is broken).
+int64_t KaratsubaMulExact(TConstGroups a, TConstGroups b, TGroups w, int64_t B,
+                          int32_t exactDepth);
+// The same for the square of a.
+int64_t KaratsubaSqrExact(TConstGroups a, TGroups w, int64_t B, int32_t exactDepth);
+
+// ---- Second developer: private routines of division, number theory, primality, hex ----
+
+}  // namespace bigint
