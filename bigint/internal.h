@@ -119,4 +119,28 @@ int64_t KaratsubaSqrExact(TConstGroups a, TGroups w, int64_t B, int32_t exactDep
 
 // ---- Second developer: private routines of division, number theory, primality, hex ----
 
+// Division kernels. Groups are in 0 .. B-1; a small divisor d is positive with d times B
+// inside the 64-bit range.
+
+// t[0 .. |s|] := s times f, for 0 <= f < B (t has |s| + 1 groups and may begin at s).
+void MultByGroup(TGroups t, TConstGroups s, int64_t f, int64_t B);
+// t := s div d (t has |s| groups and may be s); returns s mod d.
+int64_t DivByGroup(TGroups t, TConstGroups s, int64_t d, int64_t B);
+// s mod d.
+int64_t ModByGroup(TConstGroups s, int64_t d, int64_t B);
+// The trial quotient group at position j of the long division of u by the normalised divisor
+// v (n = |v| >= 2 groups, top group at least B/2): three groups of u from j + n down over the
+// top two of v, at most B-1; never below the true group and at most one above it.
+int64_t EstimateQuotientGroup(TConstGroups u, TConstGroups v, size_t j, int64_t B);
+// True when the trial product t (n + 1 groups) exceeds the groups u[j .. j+n].
+bool ProductExceedsWindow(TConstGroups u, TConstGroups t, size_t j);
+// u[j .. j+n] := u[j .. j+n] - t (n + 1 groups); returns the borrow out (0 or 1).
+int64_t SubtractShifted(TGroups u, TConstGroups t, size_t j, int64_t B);
+
+// x := x divided by d, truncated toward zero; returns the remainder, with the dividend's sign.
+// d = 0 and d = 1 leave x unchanged and return 0. Any d, -2^63 included.
+int64_t DivideRemInt64(TInteger& x, int64_t d);
+// The magnitude of x := its half, truncated; the sign is kept (0 when the result is zero).
+void HalveMagnitude(TInteger& x);
+
 }  // namespace bigint

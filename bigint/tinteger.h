@@ -209,3 +209,10 @@ void SetDigitBase(int32_t requestedBase);
 
 // The number of slots in the scratch pool (20 after SetDigitBase, growing by one when full).
 int32_t ScratchPoolSize();
+
+// ---- Second developer: stream output -----------------------------------------------------
+
+#include <iosfwd>
+
+// Writes the decimal text of x, without thousands separators.
+std::ostream& operator<<(std::ostream& os, const TInteger& x);
