@@ -5,6 +5,7 @@
 // carry or borrow and know nothing of signs.
 
 #include <cstdint>
+#include <optional>
 #include <span>
 
 #include "bigint/tinteger.h"
@@ -41,7 +42,8 @@ TInteger& TakeScratch(const TInteger& source);
 TInteger& TakeScratch(int64_t value);
 // TakeScratch(0).
 TInteger& TakeScratchZero();
-// Gives the last scratch value taken back and cuts its slot to one group.
+// Gives the last scratch value taken back, cuts its slot to one group and puts the slot back
+// at DigitBase (a holder may re-base its value).
 void ReleaseScratch();
 // Counts the rebuilds of the pool, so that a holder taken before SetDigitBase does not give
 // back a slot of the new pool.
@@ -53,6 +55,11 @@ class TScratch {
   TScratch() : value_(TakeScratchZero()) {}
   explicit TScratch(const TInteger& source) : value_(TakeScratch(source)) {}
   explicit TScratch(int64_t value) : value_(TakeScratch(value)) {}
+  // A scratch value holding value in the given base.
+  TScratch(int64_t value, int32_t base) : value_(TakeScratchZero()) {
+    value_.Base = base;
+    AssignSmall(value_, value);
+  }
   ~TScratch() {
     if (generation_ == ScratchPoolGeneration()) ReleaseScratch();
   }
@@ -65,6 +72,26 @@ class TScratch {
  private:
   TInteger& value_;
   uint64_t generation_ = ScratchPoolGeneration();
+};
+
+// An operand seen in the base of the record it acts on: the operand itself when the bases
+// agree, else a scratch copy re-expressed through decimal text.
+class TSameBase {
+ public:
+  TSameBase(const TInteger& self, const TInteger& operand) : value_(&operand) {
+    if (operand.Base != self.Base) {
+      copy_.emplace();
+      (*copy_)->Base = self.Base;
+      (*copy_)->Assign(operand);
+      value_ = &**copy_;
+    }
+  }
+  const TInteger& operator*() const { return *value_; }
+  const TInteger* operator->() const { return value_; }
+
+ private:
+  std::optional<TScratch> copy_;
+  const TInteger* value_;
 };
 
 // ---- Magnitude kernels -----------------------------------------------------------------

@@ -91,7 +91,9 @@ TInteger& TakeScratchZero() { return TakeScratch(int64_t{0}); }
 
 void ReleaseScratch() {
   --gScratchCount;
-  SetGroupCount(unit.pool[gScratchCount], 1);
+  TInteger& slot = unit.pool[gScratchCount];
+  SetGroupCount(slot, 1);
+  slot.Base = DigitBase;
 }
 
 uint64_t ScratchPoolGeneration() { return gPoolGeneration; }

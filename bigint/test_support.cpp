@@ -77,3 +77,34 @@ const char* KindName(TOperandKind kind) {
   }
   return "?";
 }
+
+std::string NormalFormDefect(const TInteger& x) {
+  if (x.fDigits.empty()) return "no groups";
+  for (size_t i = 0; i < x.fDigits.size(); ++i) {
+    if (x.fDigits[i] < 0 || x.fDigits[i] >= x.Base) {
+      return "group " + std::to_string(i) + " out of range: " + std::to_string(x.fDigits[i]);
+    }
+  }
+  const bool zero = x.fDigits.size() == 1 && x.fDigits[0] == 0;
+  if (!zero && x.fDigits.back() == 0) return "zero top group";
+  if (zero != (x.Sign == 0)) return "sign " + std::to_string(x.Sign) + " does not fit the groups";
+  if (x.Sign < -1 || x.Sign > 1) return "sign " + std::to_string(x.Sign);
+  return "";
+}
+
+std::string Describe(const TInteger& x) {
+  std::string text = x.Sign < 0 ? "-[" : x.Sign == 0 ? "0[" : "+[";
+  for (size_t i = 0; i < x.fDigits.size(); ++i) {
+    if (i > 0) text += ", ";
+    if (i == 8 && x.fDigits.size() > 10) {
+      text += "... " + std::to_string(x.fDigits.size() - 8) + " more";
+      break;
+    }
+    text += std::to_string(x.fDigits[i]);
+  }
+  return text + "] base " + std::to_string(x.Base);
+}
+
+bool SameRecord(const TInteger& a, const TInteger& b) {
+  return a.Sign == b.Sign && a.Base == b.Base && a.fDigits == b.fDigits;
+}

@@ -56,3 +56,13 @@ TInteger RandomOperand(std::mt19937_64& rng, int32_t groups, TOperandKind kind, 
 
 // Text naming a kind, for failure traces.
 const char* KindName(TOperandKind kind);
+
+// Empty when x is in normal form (groups in 0 .. Base-1, top group non-zero unless the
+// value is zero, Sign matching), else a description of the first defect.
+std::string NormalFormDefect(const TInteger& x);
+
+// Groups and sign as text ("-[12, 0, 99999]"), for failure messages.
+std::string Describe(const TInteger& x);
+
+// True when both records hold the same groups, sign and base.
+bool SameRecord(const TInteger& a, const TInteger& b);

@@ -1,0 +1,126 @@
+// Schoolbook multiplication and squaring with lazy carries: a partial sum stays unreduced in
+// its 64-bit group while below 2^48, and one final pass brings every group into 0 .. B-1.
+
+#include <algorithm>
+
+#include "bigint/internal.h"
+
+namespace {
+
+// The largest multiplier of the one-pass Mult: its products with a group stay far inside
+// 64 bits.
+constexpr uint64_t kOnePassMultiplier = 2147483647;
+
+// Stores the partial sum t into w by the lazy rule and returns the carry it passes on.
+inline int64_t StoreLazy(int64_t& w, int64_t t, int64_t B) {
+  if (t < bigint::kLazyBound) {
+    w = t;
+    return 0;
+  }
+  const int64_t carry = t / B;
+  w = t - carry * B;
+  return carry;
+}
+
+}  // namespace
+
+void TInteger::Mult(const TInteger& I2) {
+  const bigint::TSameBase y(*this, I2);
+  const size_t la = fDigits.size();
+  const size_t lb = y->fDigits.size();
+  bigint::TScratch product;
+  TInteger& p = *product;
+  p.Base = Base;
+  p.fDigits.resize(la + lb + 1);
+  const bigint::TGroups w(p.fDigits);
+  bigint::MulBasecase(fDigits, y->fDigits, w, Base);
+  w.back() = bigint::DoCarry(w.first(w.size() - 1), Base);
+  const int32_t sign = Sign * y->Sign;
+  std::swap(fDigits, p.fDigits);  // the slot keeps self's old storage for its next use
+  Sign = sign;
+  bigint::Trim(*this);
+}
+
+void TInteger::Mult(int64_t I2) {
+  const uint64_t m = I2 < 0 ? uint64_t{0} - static_cast<uint64_t>(I2) : static_cast<uint64_t>(I2);
+  if (m > kOnePassMultiplier) {
+    bigint::TScratch y(I2, Base);
+    Mult(*y);
+    return;
+  }
+  const auto factor = static_cast<int64_t>(m);
+  int64_t carry = 0;
+  for (auto& g : fDigits) {
+    const int64_t t = g * factor + carry;
+    carry = t / Base;
+    g = t - carry * Base;
+  }
+  for (; carry > 0; carry /= Base) fDigits.push_back(carry % Base);
+  bigint::Trim(*this);
+  SetSign(Sign * (I2 > 0 ? 1 : I2 < 0 ? -1 : 0));
+}
+
+void TInteger::Square() {
+  const size_t n = fDigits.size();
+  bigint::TScratch product;
+  TInteger& p = *product;
+  p.Base = Base;
+  p.fDigits.resize(2 * n + 1);
+  const bigint::TGroups w(p.fDigits);
+  bigint::SqrBasecase(fDigits, w, Base);
+  w.back() = bigint::DoCarry(w.first(w.size() - 1), Base);
+  std::swap(fDigits, p.fDigits);
+  Sign = 1;
+  bigint::Trim(*this);
+}
+
+namespace bigint {
+
+void MulBasecase(TConstGroups a, TConstGroups b, TGroups w, int64_t B) {
+  const size_t la = a.size();
+  const size_t lb = b.size();
+  std::fill_n(w.begin(), la + lb, 0);
+  for (size_t i = 0; i < la; ++i) {
+    const int64_t ai = a[i];
+    if (ai == 0) continue;  // a zero row adds nothing
+    int64_t* row = w.data() + i;
+    int64_t carry = 0;
+    for (size_t j = 0; j < lb; ++j) carry = StoreLazy(row[j], ai * b[j] + row[j] + carry, B);
+    row[lb] += carry;
+  }
+}
+
+void SqrBasecase(TConstGroups a, TGroups w, int64_t B) {
+  const size_t n = a.size();
+  std::fill_n(w.begin(), 2 * n, 0);
+  for (size_t i = 0; i < n; ++i) {
+    const int64_t s = a[i] * a[i];
+    if (s < kLazyBound) {
+      w[2 * i] = s;
+    } else {
+      const int64_t c = s / B;
+      w[2 * i] = s - c * B;
+      w[2 * i + 1] = c;
+    }
+  }
+  for (size_t i = 0; i + 1 < n; ++i) {
+    const int64_t twice = 2 * a[i];
+    if (twice == 0) continue;
+    int64_t* row = w.data() + i;
+    int64_t carry = 0;
+    for (size_t j = i + 1; j < n; ++j) carry = StoreLazy(row[j], twice * a[j] + row[j] + carry, B);
+    row[n] += carry;
+  }
+}
+
+int64_t DoCarry(TGroups w, int64_t B) {
+  int64_t carry = 0;
+  for (auto& g : w) {
+    const int64_t x = g + carry;
+    carry = x >= 0 ? x / B : (x + 1) / B - 1;  // rounded toward minus infinity
+    g = x - carry * B;
+  }
+  return carry;
+}
+
+}  // namespace bigint
