@@ -95,7 +95,9 @@ void TInteger::NRoot(int64_t Root) {
   const int64_t k =
       static_cast<int64_t>(bigint::GroupCount(*this) - 1) * bigint::GetGroupDigits(*this) / r -
       1;
-  g->Assign(k == 0 ? std::string("2") : "1" + std::string(k > 0 ? k : 0, '0'));
+  std::string estimate(static_cast<size_t>(k > 0 ? k + 1 : 1), '0');  // "2", 10^k, or 1
+  estimate[0] = k == 0 ? '2' : '1';
+  g->Assign(estimate);
   while (CompareWithPower(*this, *g, r, *pw) > 0) g->Mult(10);
   for (;;) {
     qt->Assign(*g);
