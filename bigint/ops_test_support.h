@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <random>
+#include <string>
 #include <string_view>
 
 #include "bigint/test_support.h"
@@ -19,17 +20,11 @@ inline TInteger Big(std::string_view text) {
   return x;
 }
 
-// Success when x is in normal form: groups in 0 .. Base-1, the top group non-zero unless x is
-// zero, and Sign 0 exactly for zero.
+// Success when x is in normal form, else the defect.
 inline ::testing::AssertionResult IsNormal(const TInteger& x) {
-  if (x.fDigits.empty()) return ::testing::AssertionFailure() << "no groups";
-  for (const int64_t g : x.fDigits) {
-    if (g < 0 || g >= x.Base) return ::testing::AssertionFailure() << "group " << g;
-  }
-  const bool zero = x.fDigits.size() == 1 && x.fDigits[0] == 0;
-  if (!zero && x.fDigits.back() == 0) return ::testing::AssertionFailure() << "top group 0";
-  if (zero != (x.Sign == 0)) return ::testing::AssertionFailure() << "sign " << x.Sign;
-  return ::testing::AssertionSuccess();
+  const std::string defect = NormalFormDefect(x);
+  if (defect.empty()) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << defect << ": " << Describe(x);
 }
 
 // Runs a test at the digit base of its parameter and restores the default base afterwards.
