@@ -9,6 +9,7 @@
 // length.
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <vector>
@@ -56,6 +57,9 @@ TBound BasecaseBound(long double m, long double B, bool squaring) {
   }
   return {stored, std::max(product + stored + carry, m * m)};
 }
+
+// The exact depth of KaratsubaExactDepth, from the bounds.
+int32_t ComputeExactDepth(int64_t B, bool squaring);
 
 // R0 := low product, R2 := high product, R1 := product of the sums, then the middle term
 // R1 - R0 - R2 added into the result at h (plain recursion, step 6 and 7).
@@ -177,6 +181,29 @@ void KaratsubaSqr(TConstGroups a, TGroups w, int64_t B) {
 }
 
 int32_t KaratsubaExactDepth(int64_t B, bool squaring) {
+  // The digit bases 10 ... 1000000, computed once; other values of B are computed each time.
+  static const auto table = [] {
+    std::array<std::array<int32_t, 2>, 7> depths{};
+    int64_t base = 1;
+    for (size_t k = 1; k < depths.size(); ++k) {
+      base *= 10;
+      depths[k] = {ComputeExactDepth(base, false), ComputeExactDepth(base, true)};
+    }
+    return depths;
+  }();
+  int64_t base = 1;
+  for (size_t k = 1; k < table.size(); ++k) {
+    base *= 10;
+    if (base == B) return table[k][squaring ? 1 : 0];
+  }
+  return ComputeExactDepth(B, squaring);
+}
+
+}  // namespace bigint
+
+namespace {
+
+int32_t ComputeExactDepth(int64_t B, bool squaring) {
   // 2^62 leaves a factor two of margin below the signed 64-bit limit for the rounding of
   // the long double bounds.
   const long double limit = 0x1p62L;
@@ -197,6 +224,10 @@ int32_t KaratsubaExactDepth(int64_t B, bool squaring) {
   }
   return depth;
 }
+
+}  // namespace
+
+namespace bigint {
 
 int64_t KaratsubaMulExact(TConstGroups a, TConstGroups b, TGroups w, int64_t B,
                           int32_t exactDepth) {
