@@ -14,7 +14,8 @@ namespace {
 constexpr uint64_t kOnePassMultiplier = 2147483647;
 
 // Stores the partial sum t into w by the lazy rule and returns the carry it passes on.
-inline int64_t StoreLazy(int64_t& w, int64_t t, int64_t B) {
+template <typename TBase>
+inline int64_t StoreLazy(int64_t& w, int64_t t, TBase B) {
   if (t < bigint::kLazyBound) {
     w = t;
     return 0;
@@ -89,13 +90,16 @@ void TInteger::Mult(int64_t I2) {
     return;
   }
   const auto factor = static_cast<int64_t>(m);
-  int64_t carry = 0;
-  for (auto& g : fDigits) {
-    const int64_t t = g * factor + carry;
-    carry = t / Base;
-    g = t - carry * Base;
-  }
-  for (; carry > 0; carry /= Base) fDigits.push_back(carry % Base);
+  const int64_t carry = bigint::WithBase(Base, [&](auto B) {
+    int64_t c = 0;
+    for (auto& g : fDigits) {
+      const int64_t t = g * factor + c;
+      c = t / B;
+      g = t - c * B;
+    }
+    return c;
+  });
+  for (int64_t c = carry; c > 0; c /= Base) fDigits.push_back(c % Base);
   bigint::Trim(*this);
   SetSign(Sign * (I2 > 0 ? 1 : I2 < 0 ? -1 : 0));
 }
@@ -126,14 +130,16 @@ void MulBasecase(TConstGroups a, TConstGroups b, TGroups w, int64_t B) {
                            ? PlainRows(la, 0, largestA * largestB)
                            : 0;
   for (size_t i = 0; i < plain; ++i) MultiplyAdd(w.data() + i, b, a[i]);
-  for (size_t i = plain; i < la; ++i) {
-    const int64_t ai = a[i];
-    if (ai == 0) continue;  // a zero row adds nothing
-    int64_t* row = w.data() + i;
-    int64_t carry = 0;
-    for (size_t j = 0; j < lb; ++j) carry = StoreLazy(row[j], ai * b[j] + row[j] + carry, B);
-    row[lb] += carry;
-  }
+  WithBase(B, [&](auto base) {
+    for (size_t i = plain; i < la; ++i) {
+      const int64_t ai = a[i];
+      if (ai == 0) continue;  // a zero row adds nothing
+      int64_t* row = w.data() + i;
+      int64_t carry = 0;
+      for (size_t j = 0; j < lb; ++j) carry = StoreLazy(row[j], ai * b[j] + row[j] + carry, base);
+      row[lb] += carry;
+    }
+  });
 }
 
 void SqrBasecase(TConstGroups a, TGroups w, int64_t B) {
@@ -159,24 +165,30 @@ void SqrBasecase(TConstGroups a, TGroups w, int64_t B) {
   for (size_t i = 0; i < plain; ++i) {
     MultiplyAdd(w.data() + 2 * i + 1, a.subspan(i + 1), 2 * a[i]);
   }
-  for (size_t i = plain; i < rows; ++i) {
-    const int64_t twice = 2 * a[i];
-    if (twice == 0) continue;
-    int64_t* row = w.data() + i;
-    int64_t carry = 0;
-    for (size_t j = i + 1; j < n; ++j) carry = StoreLazy(row[j], twice * a[j] + row[j] + carry, B);
-    row[n] += carry;
-  }
+  WithBase(B, [&](auto base) {
+    for (size_t i = plain; i < rows; ++i) {
+      const int64_t twice = 2 * a[i];
+      if (twice == 0) continue;
+      int64_t* row = w.data() + i;
+      int64_t carry = 0;
+      for (size_t j = i + 1; j < n; ++j) {
+        carry = StoreLazy(row[j], twice * a[j] + row[j] + carry, base);
+      }
+      row[n] += carry;
+    }
+  });
 }
 
 int64_t DoCarry(TGroups w, int64_t B) {
-  int64_t carry = 0;
-  for (auto& g : w) {
-    const int64_t x = g + carry;
-    carry = x >= 0 ? x / B : (x + 1) / B - 1;  // rounded toward minus infinity
-    g = x - carry * B;
-  }
-  return carry;
+  return WithBase(B, [w](auto base) {
+    int64_t carry = 0;
+    for (auto& g : w) {
+      const int64_t x = g + carry;
+      carry = x >= 0 ? x / base : (x + 1) / base - 1;  // rounded toward minus infinity
+      g = x - carry * base;
+    }
+    return carry;
+  });
 }
 
 }  // namespace bigint
