@@ -62,7 +62,7 @@ TBound BasecaseBound(long double m, long double B, bool squaring) {
 int32_t ComputeExactDepth(int64_t B, bool squaring);
 
 // R0 := low product, R2 := high product, R1 := product of the sums, then the middle term
-// R1 - R0 - R2 added into the result at h (plain recursion, step 6 and 7).
+// R1 - R0 - R2 added into the result at h, all unnormalised.
 void CombineUnnormalised(TGroups w, size_t n) {
   const size_t h = n / 2;
   int64_t* r1 = w.data() + 2 * n;
@@ -171,7 +171,7 @@ void KaratsubaSqr(TConstGroups a, TGroups w, int64_t B) {
     return;
   }
   const size_t h = n / 2;
-  const size_t child = 11 * h / 4;  // a half's work area: 5.5 times its size
+  const size_t child = 11 * n / 4;  // a half's work area: 5.5 times the half's size
   const TGroups sa = w.subspan(5 * n, h);
   for (size_t i = 0; i < h; ++i) sa[i] = a[h + i] + a[i];
   KaratsubaSqr(a.first(h), w.subspan(0, child), B);
@@ -259,7 +259,7 @@ int64_t KaratsubaSqrExact(TConstGroups a, TGroups w, int64_t B, int32_t exactDep
     return DoCarry(w.first(2 * n), B);
   }
   const size_t h = n / 2;
-  const size_t child = 11 * h / 4;
+  const size_t child = 11 * n / 4;
   const TGroups sa = w.subspan(5 * n, h);
   const int64_t ca = AddGroups(sa, a.first(h), a.subspan(h), B);
   int64_t left = KaratsubaSqrExact(a.first(h), w.subspan(0, child), B, exactDepth);
