@@ -82,17 +82,17 @@ namespace bigint {
 int64_t AddGroups(TGroups r, TConstGroups a, TConstGroups b, int64_t B) {
   int64_t carry = 0;
   size_t i = 0;
-  for (; i < b.size(); ++i) {
+  for (; i < b.size(); ++i) {  // branch-free: the carries of random groups are unpredictable
     const int64_t s = a[i] + b[i] + carry;
-    carry = s >= B ? 1 : 0;
-    r[i] = s - (carry ? B : 0);
+    carry = static_cast<int64_t>(s >= B);
+    r[i] = s - (-carry & B);
   }
   const bool inPlace = r.data() == a.data();
   for (; i < a.size(); ++i) {
     if (carry == 0 && inPlace) break;  // the rest of a is already in place
     const int64_t s = a[i] + carry;
-    carry = s >= B ? 1 : 0;
-    r[i] = s - (carry ? B : 0);
+    carry = static_cast<int64_t>(s >= B);
+    r[i] = s - (-carry & B);
   }
   return carry;
 }
@@ -112,15 +112,15 @@ int64_t SubtractGroups(TGroups r, TConstGroups a, TConstGroups b, int64_t B) {
   size_t i = 0;
   for (; i < b.size(); ++i) {
     const int64_t s = a[i] - b[i] - borrow;
-    borrow = s < 0 ? 1 : 0;
-    r[i] = s + (borrow ? B : 0);
+    borrow = static_cast<int64_t>(s < 0);
+    r[i] = s + (-borrow & B);
   }
   const bool inPlace = r.data() == a.data();
   for (; i < a.size(); ++i) {
     if (borrow == 0 && inPlace) break;
     const int64_t s = a[i] - borrow;
-    borrow = s < 0 ? 1 : 0;
-    r[i] = s + (borrow ? B : 0);
+    borrow = static_cast<int64_t>(s < 0);
+    r[i] = s + (-borrow & B);
   }
   return borrow;
 }

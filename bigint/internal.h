@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <type_traits>
 
 #include "bigint/tinteger.h"
 
@@ -108,6 +109,22 @@ inline constexpr int32_t kKaratsubaMinGroups = 80;
 inline constexpr int32_t kKaratsubaMaxRatio = 16;
 // Karatsuba blocks of at most this many groups go to the schoolbook base case.
 inline constexpr int32_t kKaratsubaBaseCase = 100;
+
+// Calls f(B) with B as a compile-time constant (std::integral_constant) when it is one of
+// the digit bases, so that the divisions by B inside f become multiplications; with a plain
+// int64_t otherwise.
+template <typename F>
+decltype(auto) WithBase(int64_t B, F&& f) {
+  switch (B) {
+    case 10: return f(std::integral_constant<int64_t, 10>{});
+    case 100: return f(std::integral_constant<int64_t, 100>{});
+    case 1000: return f(std::integral_constant<int64_t, 1000>{});
+    case 10000: return f(std::integral_constant<int64_t, 10000>{});
+    case 100000: return f(std::integral_constant<int64_t, 100000>{});
+    case 1000000: return f(std::integral_constant<int64_t, 1000000>{});
+    default: return f(B);
+  }
+}
 
 // r := a + b with a.size() >= b.size(): r has a.size() groups and may be a or b; returns the
 // carry out (0 or 1).

@@ -9,6 +9,7 @@
 // length.
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <vector>
@@ -57,8 +58,11 @@ TBound BasecaseBound(long double m, long double B, bool squaring) {
   return {stored, std::max(product + stored + carry, m * m)};
 }
 
+// The exact depth of KaratsubaExactDepth, from the bounds.
+int32_t ComputeExactDepth(int64_t B, bool squaring);
+
 // R0 := low product, R2 := high product, R1 := product of the sums, then the middle term
-// R1 - R0 - R2 added into the result at h (plain recursion, step 6 and 7).
+// R1 - R0 - R2 added into the result at h, all unnormalised.
 void CombineUnnormalised(TGroups w, size_t n) {
   const size_t h = n / 2;
   int64_t* r1 = w.data() + 2 * n;
@@ -167,7 +171,7 @@ void KaratsubaSqr(TConstGroups a, TGroups w, int64_t B) {
     return;
   }
   const size_t h = n / 2;
-  const size_t child = 11 * h / 4;  // a half's work area: 5.5 times its size
+  const size_t child = 11 * n / 4;  // a half's work area: 5.5 times the half's size
   const TGroups sa = w.subspan(5 * n, h);
   for (size_t i = 0; i < h; ++i) sa[i] = a[h + i] + a[i];
   KaratsubaSqr(a.first(h), w.subspan(0, child), B);
@@ -177,6 +181,29 @@ void KaratsubaSqr(TConstGroups a, TGroups w, int64_t B) {
 }
 
 int32_t KaratsubaExactDepth(int64_t B, bool squaring) {
+  // The digit bases 10 ... 1000000, computed once; other values of B are computed each time.
+  static const auto table = [] {
+    std::array<std::array<int32_t, 2>, 7> depths{};
+    int64_t base = 1;
+    for (size_t k = 1; k < depths.size(); ++k) {
+      base *= 10;
+      depths[k] = {ComputeExactDepth(base, false), ComputeExactDepth(base, true)};
+    }
+    return depths;
+  }();
+  int64_t base = 1;
+  for (size_t k = 1; k < table.size(); ++k) {
+    base *= 10;
+    if (base == B) return table[k][squaring ? 1 : 0];
+  }
+  return ComputeExactDepth(B, squaring);
+}
+
+}  // namespace bigint
+
+namespace {
+
+int32_t ComputeExactDepth(int64_t B, bool squaring) {
   // 2^62 leaves a factor two of margin below the signed 64-bit limit for the rounding of
   // the long double bounds.
   const long double limit = 0x1p62L;
@@ -197,6 +224,10 @@ int32_t KaratsubaExactDepth(int64_t B, bool squaring) {
   }
   return depth;
 }
+
+}  // namespace
+
+namespace bigint {
 
 int64_t KaratsubaMulExact(TConstGroups a, TConstGroups b, TGroups w, int64_t B,
                           int32_t exactDepth) {
@@ -228,7 +259,7 @@ int64_t KaratsubaSqrExact(TConstGroups a, TGroups w, int64_t B, int32_t exactDep
     return DoCarry(w.first(2 * n), B);
   }
   const size_t h = n / 2;
-  const size_t child = 11 * h / 4;
+  const size_t child = 11 * n / 4;
   const TGroups sa = w.subspan(5 * n, h);
   const int64_t ca = AddGroups(sa, a.first(h), a.subspan(h), B);
   int64_t left = KaratsubaSqrExact(a.first(h), w.subspan(0, child), B, exactDepth);

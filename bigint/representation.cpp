@@ -96,12 +96,13 @@ int32_t TInteger::Compare(const TInteger& I2) const {
   if (Sign < I2.Sign) return -1;
   if (Sign > I2.Sign) return 1;
   if (Sign == 0) return 0;
-  const int32_t c = bigint::CompareAbs(*this, I2);
+  const bigint::TSameBase other(*this, I2);
+  const int32_t c = bigint::CompareAbs(*this, *other);
   return Sign < 0 ? -c : c;
 }
 
 int32_t TInteger::Compare(int64_t I2) const {
-  bigint::TScratch other(I2);
+  bigint::TScratch other(I2, Base);
   return Compare(*other);
 }
 

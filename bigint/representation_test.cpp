@@ -131,6 +131,20 @@ TEST_F(TRepresentationTest, CompareOrdersBySignThenMagnitude) {
   }
 }
 
+TEST_F(TRepresentationTest, CompareWorksAcrossBases) {
+  TInteger old;
+  old.Assign("-123456789");
+  SetDigitBase(1000);
+  TInteger current;
+  current.Assign("-123456788");
+  EXPECT_EQ(old.Compare(current), -1);
+  EXPECT_EQ(current.Compare(old), 1);
+  current.Subtract(1);
+  EXPECT_EQ(old.Compare(current), 0);
+  EXPECT_EQ(old.Compare(-123456789), 0);
+  EXPECT_EQ(old.Compare(-99999), -1);  // one group at base 100000, two at base 1000
+}
+
 TEST_F(TRepresentationTest, CompareWithInt64CoversTheWholeRange) {
   TInteger x;
   x.Assign("-9223372036854775808");

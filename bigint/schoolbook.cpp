@@ -1,6 +1,8 @@
 // Schoolbook multiplication and squaring with lazy carries: a partial sum stays unreduced in
 // its 64-bit group while below 2^48, and one final pass brings every group into 0 .. B-1.
 
+#include <emmintrin.h>
+
 #include <algorithm>
 
 #include "bigint/internal.h"
@@ -12,7 +14,8 @@ namespace {
 constexpr uint64_t kOnePassMultiplier = 2147483647;
 
 // Stores the partial sum t into w by the lazy rule and returns the carry it passes on.
-inline int64_t StoreLazy(int64_t& w, int64_t t, int64_t B) {
+template <typename TBase>
+inline int64_t StoreLazy(int64_t& w, int64_t t, TBase B) {
   if (t < bigint::kLazyBound) {
     w = t;
     return 0;
@@ -20,6 +23,44 @@ inline int64_t StoreLazy(int64_t& w, int64_t t, int64_t B) {
   const int64_t carry = t / B;
   w = t - carry * B;
   return carry;
+}
+
+// The largest group of a (0 for no groups).
+inline int64_t Largest(bigint::TConstGroups a) {
+  return a.empty() ? 0 : *std::max_element(a.begin(), a.end());
+}
+
+// Operand groups below this take the plain multiply-adds: their products come from 32-bit
+// factors, and the bounds below cannot overflow.
+constexpr int64_t kPlainFactorLimit = int64_t{1} << 30;
+
+// The number of leading rows, of `rows`, in which no partial sum can reach the lazy bound
+// when every group starts at most at `start` and each row adds at most `product` to it.
+// There the lazy rule stores every sum unreduced with carry 0, so those rows are plain
+// multiply-adds.
+size_t PlainRows(size_t rows, int64_t start, int64_t product) {
+  if (product == 0) return rows;
+  const int64_t room = bigint::kLazyBound - 1 - start;
+  return room < product ? 0 : std::min(rows, static_cast<size_t>(room / product));
+}
+
+// row[j] += factor times b[j] for every j, with factor and the groups of b below 2^32: two
+// groups at a time by the SSE2 multiply of unsigned 32-bit halves into 64-bit products.
+inline void MultiplyAdd(int64_t* row, bigint::TConstGroups b, int64_t factor) {
+  const __m128i f = _mm_set1_epi64x(factor);
+  const int64_t* in = b.data();
+  const size_t n = b.size();
+  size_t j = 0;
+  for (; j + 4 <= n; j += 4) {
+    const __m128i g0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + j));
+    const __m128i g1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + j + 2));
+    const __m128i w0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + j));
+    const __m128i w1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + j + 2));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(row + j), _mm_add_epi64(w0, _mm_mul_epu32(g0, f)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(row + j + 2),
+                     _mm_add_epi64(w1, _mm_mul_epu32(g1, f)));
+  }
+  for (; j < n; ++j) row[j] += factor * in[j];
 }
 
 }  // namespace
@@ -49,13 +90,16 @@ void TInteger::Mult(int64_t I2) {
     return;
   }
   const auto factor = static_cast<int64_t>(m);
-  int64_t carry = 0;
-  for (auto& g : fDigits) {
-    const int64_t t = g * factor + carry;
-    carry = t / Base;
-    g = t - carry * Base;
-  }
-  for (; carry > 0; carry /= Base) fDigits.push_back(carry % Base);
+  const int64_t carry = bigint::WithBase(Base, [&](auto B) {
+    int64_t c = 0;
+    for (auto& g : fDigits) {
+      const int64_t t = g * factor + c;
+      c = t / B;
+      g = t - c * B;
+    }
+    return c;
+  });
+  for (int64_t c = carry; c > 0; c /= Base) fDigits.push_back(c % Base);
   bigint::Trim(*this);
   SetSign(Sign * (I2 > 0 ? 1 : I2 < 0 ? -1 : 0));
 }
@@ -80,14 +124,22 @@ void MulBasecase(TConstGroups a, TConstGroups b, TGroups w, int64_t B) {
   const size_t la = a.size();
   const size_t lb = b.size();
   std::fill_n(w.begin(), la + lb, 0);
-  for (size_t i = 0; i < la; ++i) {
-    const int64_t ai = a[i];
-    if (ai == 0) continue;  // a zero row adds nothing
-    int64_t* row = w.data() + i;
-    int64_t carry = 0;
-    for (size_t j = 0; j < lb; ++j) carry = StoreLazy(row[j], ai * b[j] + row[j] + carry, B);
-    row[lb] += carry;
-  }
+  const int64_t largestA = Largest(a);
+  const int64_t largestB = Largest(b);
+  const size_t plain = largestA < kPlainFactorLimit && largestB < kPlainFactorLimit
+                           ? PlainRows(la, 0, largestA * largestB)
+                           : 0;
+  for (size_t i = 0; i < plain; ++i) MultiplyAdd(w.data() + i, b, a[i]);
+  WithBase(B, [&](auto base) {
+    for (size_t i = plain; i < la; ++i) {
+      const int64_t ai = a[i];
+      if (ai == 0) continue;  // a zero row adds nothing
+      int64_t* row = w.data() + i;
+      int64_t carry = 0;
+      for (size_t j = 0; j < lb; ++j) carry = StoreLazy(row[j], ai * b[j] + row[j] + carry, base);
+      row[lb] += carry;
+    }
+  });
 }
 
 void SqrBasecase(TConstGroups a, TGroups w, int64_t B) {
@@ -103,24 +155,40 @@ void SqrBasecase(TConstGroups a, TGroups w, int64_t B) {
       w[2 * i + 1] = c;
     }
   }
-  for (size_t i = 0; i + 1 < n; ++i) {
-    const int64_t twice = 2 * a[i];
-    if (twice == 0) continue;
-    int64_t* row = w.data() + i;
-    int64_t carry = 0;
-    for (size_t j = i + 1; j < n; ++j) carry = StoreLazy(row[j], twice * a[j] + row[j] + carry, B);
-    row[n] += carry;
+  // A group starts from its diagonal term, at most the largest square (or below B when that
+  // was split), and each cross row adds at most twice the largest square.
+  const int64_t largest = Largest(a);
+  const size_t rows = n > 0 ? n - 1 : 0;
+  const size_t plain = largest < kPlainFactorLimit
+                           ? PlainRows(rows, largest * largest, 2 * largest * largest)
+                           : 0;
+  for (size_t i = 0; i < plain; ++i) {
+    MultiplyAdd(w.data() + 2 * i + 1, a.subspan(i + 1), 2 * a[i]);
   }
+  WithBase(B, [&](auto base) {
+    for (size_t i = plain; i < rows; ++i) {
+      const int64_t twice = 2 * a[i];
+      if (twice == 0) continue;
+      int64_t* row = w.data() + i;
+      int64_t carry = 0;
+      for (size_t j = i + 1; j < n; ++j) {
+        carry = StoreLazy(row[j], twice * a[j] + row[j] + carry, base);
+      }
+      row[n] += carry;
+    }
+  });
 }
 
 int64_t DoCarry(TGroups w, int64_t B) {
-  int64_t carry = 0;
-  for (auto& g : w) {
-    const int64_t x = g + carry;
-    carry = x >= 0 ? x / B : (x + 1) / B - 1;  // rounded toward minus infinity
-    g = x - carry * B;
-  }
-  return carry;
+  return WithBase(B, [w](auto base) {
+    int64_t carry = 0;
+    for (auto& g : w) {
+      const int64_t x = g + carry;
+      carry = x >= 0 ? x / base : (x + 1) / base - 1;  // rounded toward minus infinity
+      g = x - carry * base;
+    }
+    return carry;
+  });
 }
 
 }  // namespace bigint
