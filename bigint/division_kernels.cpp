@@ -2,34 +2,15 @@
 // the three steps of a long-division quotient group (estimate, check, subtract).
 
 #include <algorithm>
-#include <type_traits>
 
 #include "bigint/internal.h"
 
 namespace bigint {
-namespace {
-
-// Calls f with the base as a compile-time constant when it is one of the six digit bases, so
-// that the divisions by it in f's loop become multiplications; else with the value itself.
-template <class F>
-void WithConstantBase(int64_t B, F&& f) {
-  switch (B) {
-    case 10: f(std::integral_constant<int64_t, 10>{}); break;
-    case 100: f(std::integral_constant<int64_t, 100>{}); break;
-    case 1000: f(std::integral_constant<int64_t, 1000>{}); break;
-    case 10000: f(std::integral_constant<int64_t, 10000>{}); break;
-    case 100000: f(std::integral_constant<int64_t, 100000>{}); break;
-    case 1000000: f(std::integral_constant<int64_t, 1000000>{}); break;
-    default: f(B); break;
-  }
-}
-
-}  // namespace
 
 void MultByGroup(TGroups t, TConstGroups s, int64_t f, int64_t B) {
   // Each product splits into its two groups independently; only a carry of 0 or 1 runs from
   // group to group (lo + previous hi + carry <= 2B - 2), so the divisions do not chain.
-  WithConstantBase(B, [&](auto base) {
+  WithBase(B, [&](auto base) {
     int64_t hiBefore = 0;
     int64_t carry = 0;
     for (size_t i = 0; i < s.size(); ++i) {
