@@ -255,6 +255,10 @@ TEST(DivisionKernels, QuotientEstimateNeedsAtMostOneCorrection) {
     }
     EXPECT_GT(tooLarge, 0);
   }
+  // A product above the window leaves a borrow, the case "Difference Overflow" reports.
+  std::vector<int64_t> u = {5, 0, 0}, t = {6, 0, 0};
+  EXPECT_TRUE(bigint::ProductExceedsWindow(u, t, 0));
+  EXPECT_EQ(bigint::SubtractShifted(u, t, 0, 10), 1);
 }
 
 // x := the quotient and remainder of GMP's truncated, floored or Euclidean division.
