@@ -56,10 +56,18 @@ void BM_GmpGcd(benchmark::State& state) {
   }
 }
 
-// The inverse of a value of n - 1 digits modulo a prime of n digits (so that it exists).
+// The inverse of a value of n - 1 digits modulo an odd value of n digits, the value raised
+// until the two are coprime (so that the inverse exists).
 struct TInvModOperands {
   explicit TInvModOperands(int64_t digits) : x(digits - 1, 26), m(digits, 27) {
-    mpz_nextprime(m.gmp.get(), m.gmp.get());
+    mpz_setbit(m.gmp.get(), 0);
+    TMpz g;
+    for (;;) {
+      mpz_gcd(g.get(), x.gmp.get(), m.gmp.get());
+      if (mpz_cmp_ui(g.get(), 1) == 0) break;
+      mpz_add_ui(x.gmp.get(), x.gmp.get(), 1);
+    }
+    x.ours = FromMpz(x.gmp);
     m.ours = FromMpz(m.gmp);
   }
   TBenchOperand x, m;
