@@ -74,7 +74,7 @@ void DivideMagnitudes(const TInteger& dividend, const TInteger& divisor, TIntege
   LongDivide(dividend, divisor, quotient, remainder);
 }
 
-// The value of a record of at most one group (0 for a record without groups).
+// Whether x has at most one group; and the signed value of such a record (0 without groups).
 bool IsOneGroup(const TInteger& x) { return x.fDigits.size() <= 1; }
 int64_t OneGroupValue(const TInteger& x) { return x.fDigits.empty() ? 0 : x.Sign * x.fDigits[0]; }
 
