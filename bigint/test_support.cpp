@@ -20,6 +20,12 @@ std::string TMpz::Text() const {
 
 TMpz ToMpz(const TInteger& x) { return TMpz(x.ConvertToDecimalString(false)); }
 
+TInteger FromMpz(const TMpz& z) {
+  TInteger x;
+  x.Assign(z.Text());
+  return x;
+}
+
 uint64_t TestSeed() {
   if (const char* text = std::getenv("BIGINT_TEST_SEED")) return std::strtoull(text, nullptr, 0);
   return 20261222;

@@ -1,6 +1,6 @@
 #pragma once
 // Helpers shared by the big-integer tests and benchmarks: GMP values as the oracle, the
-// conversion of a TInteger to GMP through decimal text, and random operands.
+// conversion between TInteger and GMP through decimal text, and random operands.
 
 #include <gmp.h>
 
@@ -34,6 +34,8 @@ class TMpz {
 
 // The value of x as a GMP integer, read from its decimal text.
 TMpz ToMpz(const TInteger& x);
+// A record at DigitBase holding the value of z, built from its decimal text.
+TInteger FromMpz(const TMpz& z);
 
 // The seed of the randomised tests: BIGINT_TEST_SEED from the environment when set, else a
 // fixed default, so that a failure printed with its seed can be replayed.
