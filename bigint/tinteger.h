@@ -210,7 +210,18 @@ void SetDigitBase(int32_t requestedBase);
 // The number of slots in the scratch pool (20 after SetDigitBase, growing by one when full).
 int32_t ScratchPoolSize();
 
-// ---- Second developer: stream output -----------------------------------------------------
+// ---- Second developer: stream output, and notes on the methods above --------------------
+// Where the declarations above leave it open:
+//   DivideRem and its Trunc/Floor/Euclidean forms take a copy of I2 first, so I2 may be self
+//     or remain; when remain is self, self ends holding the remainder.
+//   ModPow copies m, so m may be self.
+//   NRoot gives 1 for every Root of at least the value's bit length, also Roots above 2^31.
+//   IsProbablyPrime is false for values below 2 (negative ones too); Getnextprime gives 3
+//     from every value below 3.
+//   AssignRandomPrime bounds its random base by 7777777 when the seed's first 7 characters
+//     are not a positive decimal integer.
+//   ConvertToHexString writes a negative value as '-' and the digits of its magnitude.
+//   The conversion to int64_t saturates beyond the 64-bit range (so -2^63 converts exactly).
 
 #include <iosfwd>
 
