@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <limits>
+#include <utility>
 
 #include "bigint/ops_test_support.h"
 #include "platform/message_pump.h"
