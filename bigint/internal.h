@@ -1,0 +1,190 @@
+#pragma once
+// Private routines of the big-integer unit, shared by its source files and its tests; not
+// part of the library's interface. Two layers: helpers on TInteger records (representation,
+// scratch pool), and magnitude kernels over spans of groups in a base B that return their
+// carry or borrow and know nothing of signs.
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <type_traits>
+
+#include "bigint/tinteger.h"
+
+namespace bigint {
+
+// ---- Representation --------------------------------------------------------------------
+
+// The number of groups of x.
+int32_t GroupCount(const TInteger& x);
+// Sets the number of groups to n: groups added are 0, groups beyond n are dropped.
+void SetGroupCount(TInteger& x, int32_t n);
+// Drops zero groups from the top (one group stays) and sets Sign 0 when the value is zero; a
+// record without groups becomes zero. Never gives a sign to a non-zero value.
+void Trim(TInteger& x);
+// Decimal digits per group of x's own Base.
+int32_t GetGroupDigits(const TInteger& x);
+// -1, 0 or +1 comparing the magnitudes of two trimmed records.
+int32_t CompareAbs(const TInteger& a, const TInteger& b);
+// x := v in x's own Base (kept), exactly for every v; one group when abs(v) < Base.
+void AssignSmall(TInteger& x, int64_t v);
+// The number of decimal digits of a group value (1 for 0).
+int32_t DecimalDigits(int64_t group);
+
+// ---- Scratch pool ----------------------------------------------------------------------
+// Temporaries of the arithmetic come from a pool of pre-built records and go back last taken
+// first. Code takes them only through TScratch, whose destructor gives the value back, also
+// when the operation is left by an exception.
+
+// Hands out the next pool slot set to source (through decimal text when the bases differ);
+// the pool grows by one slot when all are in use.
+TInteger& TakeScratch(const TInteger& source);
+// Hands out the next pool slot set to value, at DigitBase.
+TInteger& TakeScratch(int64_t value);
+// TakeScratch(0).
+TInteger& TakeScratchZero();
+// Gives the last scratch value taken back, cuts its slot to one group and puts the slot back
+// at DigitBase (a holder may re-base its value).
+void ReleaseScratch();
+// Counts the rebuilds of the pool, so that a holder taken before SetDigitBase does not give
+// back a slot of the new pool.
+uint64_t ScratchPoolGeneration();
+
+// A scratch value held for one scope.
+class TScratch {
+ public:
+  TScratch() : value_(TakeScratchZero()) {}
+  explicit TScratch(const TInteger& source) : value_(TakeScratch(source)) {}
+  explicit TScratch(int64_t value) : value_(TakeScratch(value)) {}
+  // A scratch value holding value in the given base.
+  TScratch(int64_t value, int32_t base) : value_(TakeScratchZero()) {
+    value_.Base = base;
+    AssignSmall(value_, value);
+  }
+  ~TScratch() {
+    if (generation_ == ScratchPoolGeneration()) ReleaseScratch();
+  }
+  TScratch(const TScratch&) = delete;
+  TScratch& operator=(const TScratch&) = delete;
+
+  TInteger& operator*() { return value_; }
+  TInteger* operator->() { return &value_; }
+
+ private:
+  TInteger& value_;
+  uint64_t generation_ = ScratchPoolGeneration();
+};
+
+// An operand seen in the base of the record it acts on: the operand itself when the bases
+// agree, else a scratch copy re-expressed through decimal text.
+class TSameBase {
+ public:
+  TSameBase(const TInteger& self, const TInteger& operand) : value_(&operand) {
+    if (operand.Base != self.Base) {
+      copy_.emplace();
+      (*copy_)->Base = self.Base;
+      (*copy_)->Assign(operand);
+      value_ = &**copy_;
+    }
+  }
+  const TInteger& operator*() const { return *value_; }
+  const TInteger* operator->() const { return value_; }
+
+ private:
+  std::optional<TScratch> copy_;
+  const TInteger* value_;
+};
+
+// ---- Magnitude kernels -----------------------------------------------------------------
+// Groups are signed 64-bit; inputs are in 0 .. B-1 unless a routine says otherwise.
+
+using TGroups = std::span<int64_t>;
+using TConstGroups = std::span<const int64_t>;
+
+// Partial sums of the schoolbook products stay unreduced while below this bound.
+inline constexpr int64_t kLazyBound = int64_t{1} << 48;
+// FastMult uses Mult when the shorter operand has fewer groups than this ...
+inline constexpr int32_t kKaratsubaMinGroups = 80;
+// ... or fewer than the longer's group count divided by this.
+inline constexpr int32_t kKaratsubaMaxRatio = 16;
+// Karatsuba blocks of at most this many groups go to the schoolbook base case.
+inline constexpr int32_t kKaratsubaBaseCase = 100;
+
+// Calls f(B) with B as a compile-time constant (std::integral_constant) when it is one of
+// the digit bases, so that the divisions by B inside f become multiplications; with a plain
+// int64_t otherwise.
+template <typename F>
+decltype(auto) WithBase(int64_t B, F&& f) {
+  switch (B) {
+    case 10: return f(std::integral_constant<int64_t, 10>{});
+    case 100: return f(std::integral_constant<int64_t, 100>{});
+    case 1000: return f(std::integral_constant<int64_t, 1000>{});
+    case 10000: return f(std::integral_constant<int64_t, 10000>{});
+    case 100000: return f(std::integral_constant<int64_t, 100000>{});
+    case 1000000: return f(std::integral_constant<int64_t, 1000000>{});
+    default: return f(B);
+  }
+}
+
+// r := a + b with a.size() >= b.size(): r has a.size() groups and may be a or b; returns the
+// carry out (0 or 1).
+int64_t AddGroups(TGroups r, TConstGroups a, TConstGroups b, int64_t B);
+// r := r + carry (carry >= 0); returns the carry out.
+int64_t AddCarry(TGroups r, int64_t carry, int64_t B);
+// r := a - b with a.size() >= b.size(): r has a.size() groups and may be a or b; returns
+// the borrow out (0 or 1).
+int64_t SubtractGroups(TGroups r, TConstGroups a, TConstGroups b, int64_t B);
+// w[0 .. |a|+|b|-1] := a times b, schoolbook with lazy carries: a partial sum is stored
+// unreduced while below kLazyBound, else reduced with its carry passed on. The groups of a
+// and b may exceed B-1 (Karatsuba sums); w's groups end below kLazyBound or hold a carry.
+void MulBasecase(TConstGroups a, TConstGroups b, TGroups w, int64_t B);
+// w[0 .. 2|a|-1] := a squared, each cross product formed once and doubled; lazy as above.
+void SqrBasecase(TConstGroups a, TGroups w, int64_t B);
+// Brings every group of w into 0 .. B-1 from the bottom up (carries rounded toward minus
+// infinity, so negative groups are allowed); returns the carry out of the top group.
+int64_t DoCarry(TGroups w, int64_t B);
+// w[0 .. 2n-1] := a times b, unnormalised (groups may exceed B-1 or be negative), for n =
+// |a| = |b| a power of two; w holds 6n zero-filled groups laid out per recursion level as
+// R0 [0, n), R2 [n, 2n), R1 [2n, 3n), SA [5n, 5.5n), SB [5.5n, 6n).
+void KaratsubaMul(TConstGroups a, TConstGroups b, TGroups w, int64_t B);
+// w[0 .. 2n-1] := a squared, unnormalised; w holds max(5.5n, 2n) groups, layout as above.
+void KaratsubaSqr(TConstGroups a, TGroups w, int64_t B);
+// The number of levels of unnormalised Karatsuba recursion above the base case whose 64-bit
+// intermediates are proven to stay in range for groups below B, from worst-case bounds.
+int32_t KaratsubaExactDepth(int64_t B, bool squaring);
+// w[0 .. 2n-1] := a times b in normal form (groups in 0 .. B-1), for any power of two n:
+// blocks of at most exactDepth levels run unnormalised and are carried at once; the levels
+// above them add and subtract normalised halves, so no intermediate can overflow. Returns
+// the carry left above the top group (0 unless an invariant is broken).
+int64_t KaratsubaMulExact(TConstGroups a, TConstGroups b, TGroups w, int64_t B,
+                          int32_t exactDepth);
+// The same for the square of a.
+int64_t KaratsubaSqrExact(TConstGroups a, TGroups w, int64_t B, int32_t exactDepth);
+
+// ---- Second developer: private routines of division, number theory, primality, hex ----
+
+// Division kernels. Groups are in 0 .. B-1; a small divisor d is positive with d times B
+// inside the 64-bit range.
+
+// t[0 .. |s|] := s times f, for 0 <= f < B (t has |s| + 1 groups and may begin at s).
+void MultByGroup(TGroups t, TConstGroups s, int64_t f, int64_t B);
+// t := s div d (t has |s| groups and may be s); returns s mod d.
+int64_t DivByGroup(TGroups t, TConstGroups s, int64_t d, int64_t B);
+// s mod d.
+int64_t ModByGroup(TConstGroups s, int64_t d, int64_t B);
+// The trial quotient group at position j of the long division of u by the normalised divisor
+// v (n = |v| >= 2 groups, top group at least B/2): three groups of u from j + n down over the
+// top two of v, at most B-1; never below the true group and at most one above it.
+int64_t EstimateQuotientGroup(TConstGroups u, TConstGroups v, size_t j, int64_t B);
+// True when the trial product t (n + 1 groups) exceeds the groups u[j .. j+n].
+bool ProductExceedsWindow(TConstGroups u, TConstGroups t, size_t j);
+// u[j .. j+n] := u[j .. j+n] - t (n + 1 groups); returns the borrow out (0 or 1).
+int64_t SubtractShifted(TGroups u, TConstGroups t, size_t j, int64_t B);
+
+// x := x divided by d, truncated toward zero; returns the remainder, with the dividend's sign.
+// d = 0 and d = 1 leave x unchanged and return 0. Any d, -2^63 included.
+int64_t DivideRemInt64(TInteger& x, int64_t d);
+// The magnitude of x := its half, truncated; the sign is kept (0 when the result is zero).
+void HalveMagnitude(TInteger& x);
+
+}  // namespace bigint
