@@ -22,6 +22,7 @@
 #include "app/spin_edit.h"
 #include "app/static_text.h"
 #include "platform/format.h"
+#include "bigint/tinteger.h"
 #include "primes/primes.h"
 
 namespace {
@@ -98,6 +99,8 @@ class TWindowTest : public QObject {
  private slots:
   void initTestCase() {
     // The maths units are built before the window exists.
+    QCOMPARE(DigitBase, 100000);
+    QCOMPARE(ScratchPoolSize(), 20);
     QCOMPARE(Primes.nbrprimes, 78499);
     FormatSettings = TFormatSettings{".", ","};
     form = new TForm1;

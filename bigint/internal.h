@@ -161,7 +161,7 @@ int64_t KaratsubaMulExact(TConstGroups a, TConstGroups b, TGroups w, int64_t B,
 // The same for the square of a.
 int64_t KaratsubaSqrExact(TConstGroups a, TGroups w, int64_t B, int32_t exactDepth);
 
-// ---- Second developer: private routines of division, number theory, primality, hex ----
+// ---- Private routines of division, number theory, primality, hex ------------------------
 
 // Division kernels. Groups are in 0 .. B-1; a small divisor d is positive with d times B
 // inside the 64-bit range.

@@ -15,10 +15,14 @@
 //   add_subtract.cpp      Add, Subtract
 //   schoolbook.cpp        Mult (both forms), Square
 //   karatsuba.cpp         FastMult, FastSquare
-// The division family, powers/roots/gcd/modular arithmetic, primality/random/bit count, the
-// operator forms and the hexadecimal conversions are written by a second developer, in
-//   division.cpp, powers_roots.cpp, modular.cpp, primality_random.cpp, operators.cpp, hex.cpp
-// (each with its _test.cpp); the declarations marked "second developer" below are his.
+//   division.cpp          Divide, Modulo, the DivideRem family (division_kernels.cpp: kernels)
+//   powers_roots.cpp      Pow, Sqroot, NRoot, Factorial
+//   modular.cpp           ModPow, InvMod, Gcd
+//   primality.cpp         IsProbablyPrime, Getnextprime
+//   random_values.cpp     RandomOfSize, Random;  random_prime.cpp  AssignRandomPrime
+//   bit_count.cpp         BitCount
+//   hex.cpp               AssignHex, ConvertToHexString
+//   operators.cpp         the operator forms and stream output
 //
 // Single-threaded: the digit base and the scratch pool are process globals without locks.
 
@@ -105,7 +109,7 @@ class TInteger {
   // self := self squared by Karatsuba.
   void FastSquare();
 
-  // ---- Division (second developer) -------------------------------------------------------
+  // ---- Division --------------------------------------------------------------------
 
   // self := the quotient truncated toward zero; a zero divisor leaves self unchanged.
   void Divide(const TInteger& I2);
@@ -113,7 +117,8 @@ class TInteger {
   // self := the truncated remainder (sign of the dividend); a zero divisor gives 0.
   void Modulo(const TInteger& I2);
   void Modulo(int64_t N);
-  // self := truncated quotient, remain := truncated remainder (remain must not be self).
+  // self := truncated quotient, remain := truncated remainder. I2 is copied first, so it may
+  // be self or remain; when remain is self, self ends holding the remainder.
   void DivideRem(const TInteger& I2, TInteger& remain);
   // The same as DivideRem.
   void DivideRemTrunc(const TInteger& I2, TInteger& remain);
@@ -122,11 +127,12 @@ class TInteger {
   // Euclidean quotient; remain in 0 .. abs(I2)-1.
   void DivideRemEuclidean(const TInteger& I2, TInteger& remain);
 
-  // ---- Powers, roots, gcd, modular arithmetic (second developer) -------------------------
+  // ---- Powers, roots, gcd, modular arithmetic --------------------------------------
 
   // self := self to the power exponent; 1 for exponent 0, 0 for a negative exponent.
   void Pow(int64_t exponent);
-  // self := self to the power I2, reduced by the truncated Modulo by m (m must not be self).
+  // self := self to the power I2, reduced by the truncated Modulo by m (m is copied first, so
+  // it may be self).
   void ModPow(const TInteger& I2, const TInteger& m);
   // self := the inverse of self modulo abs(I2); 0 when there is none.
   void InvMod(const TInteger& I2);
@@ -135,18 +141,22 @@ class TInteger {
   void Gcd(int64_t I2);
   // self := floor of the square root; 0 when self is not positive.
   void Sqroot();
-  // self := floor of the Root-th root; 0 when self is not positive or Root < 2.
+  // self := floor of the Root-th root; 0 when self is not positive or Root < 2; 1 for every
+  // Root of at least the value's bit length (Roots above 2^31 too).
   void NRoot(int64_t Root);
   // self := self factorial for 0 .. 2147483646; other values unchanged.
   void Factorial();
 
-  // ---- Primality, random values, bit count (second developer) ----------------------------
+  // ---- Primality, random values, bit count -----------------------------------------
 
-  // True when self is prime: exact below 1000000, with high probability above.
+  // True when self is prime: exact below 1000000, with high probability above; false below 2.
   bool IsProbablyPrime() const;
-  // self := the smallest odd value above self that IsProbablyPrime accepts.
+  // self := the smallest odd value above self that IsProbablyPrime accepts; 3 from every
+  // value below 3.
   void Getnextprime();
   // self := a random probable prime driven by the seed text; false (self 0) when none found.
+  // A seed whose first 7 characters are not a positive decimal integer bounds the random
+  // base by 7777777.
   bool AssignRandomPrime(int32_t BitLength, std::string_view seed, bool mustMatchBitLength);
   // self := a random value of exactly size decimal digits (one digit when size < 2).
   void RandomOfSize(int32_t size);
@@ -155,18 +165,18 @@ class TInteger {
   // The number of bits of self; 0 when self is not positive.
   int32_t BitCount() const;
 
-  // ---- Hexadecimal text (second developer) -----------------------------------------------
+  // ---- Hexadecimal text ------------------------------------------------------------
 
   // self := the value of the hexadecimal text; false at the first non-hex character.
   bool AssignHex(std::string_view HexStr);
-  // Upper-case hexadecimal text of a non-negative value.
+  // Upper-case hexadecimal text; a negative value is '-' and the digits of its magnitude.
   std::string ConvertToHexString() const;
 
-  // ---- Operator forms (second developer) -------------------------------------------------
+  // ---- Operator forms --------------------------------------------------------------
   // The binary operators build a fresh result at DigitBase from a and apply the method with b.
 
-  // ConvertToInt64 of the value (explicit: an implicit form would make mixed expressions
-  // with integers ambiguous).
+  // The value as a 64-bit integer, saturated beyond the 64-bit range (so -2^63 converts
+  // exactly); explicit, since an implicit form would make mixed expressions ambiguous.
   explicit operator int64_t() const;
   // ConvertToDecimalString(true) (explicit for the same reason).
   explicit operator std::string() const;
@@ -210,18 +220,7 @@ void SetDigitBase(int32_t requestedBase);
 // The number of slots in the scratch pool (20 after SetDigitBase, growing by one when full).
 int32_t ScratchPoolSize();
 
-// ---- Second developer: stream output, and notes on the methods above --------------------
-// Where the declarations above leave it open:
-//   DivideRem and its Trunc/Floor/Euclidean forms take a copy of I2 first, so I2 may be self
-//     or remain; when remain is self, self ends holding the remainder.
-//   ModPow copies m, so m may be self.
-//   NRoot gives 1 for every Root of at least the value's bit length, also Roots above 2^31.
-//   IsProbablyPrime is false for values below 2 (negative ones too); Getnextprime gives 3
-//     from every value below 3.
-//   AssignRandomPrime bounds its random base by 7777777 when the seed's first 7 characters
-//     are not a positive decimal integer.
-//   ConvertToHexString writes a negative value as '-' and the digits of its magnitude.
-//   The conversion to int64_t saturates beyond the 64-bit range (so -2^63 converts exactly).
+// ---- Stream output ------------------------------------------------------------------------
 
 #include <iosfwd>
 
