@@ -127,12 +127,32 @@ TEST(QuantilesTest, TopSliceDrawsAreDrawnAgainAndCounted) {
   EXPECT_EQ(one32[redrawn], 1u);
 }
 
+// A 32-bit seed whose first five values do (or do not) fall into the first of ten bins.
+uint32_t SeedWithFirstBin(bool wanted) {
+  for (uint32_t seed = 1;; ++seed) {
+    RandSeed = seed;
+    bool first = false;
+    for (int i = 0; i < 5; ++i) first |= RandomBelow(2147483647u) / 214748364u == 0;
+    if (first == wanted) return seed;
+  }
+}
+
 TEST(QuantilesTest, FewerSamplesThanBinsWarnThenFailWithoutALine) {
-  TMessageRecorder recorder;
-  TPageLines page;
-  EXPECT_THROW(QuantilesTest(10, 5, 2, kSeeds, page.Sink()), EMathError);
-  EXPECT_TRUE(page.lines.empty());
-  EXPECT_EQ(recorder.texts, std::vector<std::string>{"Pause in CHSONE - bad expected number"});
+  for (const bool firstBinFilled : {true, false}) {
+    TMessageRecorder recorder;
+    TPageLines page;
+    const TSeeds seeds{SeedWithFirstBin(firstBinFilled), 1u};
+    try {
+      QuantilesTest(10, 5, 2, seeds, page.Sink());
+      ADD_FAILURE() << "no error";
+    } catch (const EZeroDivide&) {
+      EXPECT_TRUE(firstBinFilled);
+    } catch (const EInvalidOp&) {
+      EXPECT_FALSE(firstBinFilled);
+    }
+    EXPECT_TRUE(page.lines.empty());
+    EXPECT_EQ(recorder.texts, std::vector<std::string>{"Pause in CHSONE - bad expected number"});
+  }
 }
 
 }  // namespace
