@@ -1,4 +1,4 @@
-// Tests of IsProbablyPrime and Getnextprime: the fixed cases, every n below two million
+// Tests of IsProbablyPrime and Getnextprime: the fixed cases, every n below three million
 // against mpz_probab_prime_p, structured large values (Carmichael numbers, strong
 // pseudoprimes to small bases, products of two large primes, primes of 100 to 1000 digits),
 // and Getnextprime against mpz_nextprime.
@@ -37,11 +37,11 @@ TEST(IsProbablyPrime, FixedCases) {
 }
 
 // Exact below 10^6, Miller-Rabin from there on.
-TEST(IsProbablyPrime, AgreesWithGmpOnEveryValueBelowTwoMillion) {
+TEST(IsProbablyPrime, AgreesWithGmpOnEveryValueBelowThreeMillion) {
   RandSeed = kWitnessSeed;
   TInteger n;
   TMpz z;
-  for (int64_t v = 0; v < 2000000; ++v) {
+  for (int64_t v = 0; v < 3000000; ++v) {
     n.Assign(v);
     mpz_set_si(z.get(), v);
     ASSERT_EQ(n.IsProbablyPrime(), mpz_probab_prime_p(z.get(), 30) > 0) << v;
