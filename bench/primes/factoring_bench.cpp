@@ -3,9 +3,9 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
-#include <random>
 #include <vector>
 
+#include "bench/primes/random_numbers.h"
 #include "primes/primes.h"
 
 namespace {
@@ -19,14 +19,6 @@ void RunGetFactors(benchmark::State& state, const std::vector<int64_t>& numbers)
     benchmark::DoNotOptimize(primes.Factors.data());
     if (++i == numbers.size()) i = 0;
   }
-}
-
-std::vector<int64_t> RandomNumbers(int64_t low, int64_t high, std::size_t count) {
-  std::mt19937_64 random(1);
-  std::uniform_int_distribution<int64_t> numbers(low, high);
-  std::vector<int64_t> result(count);
-  for (int64_t& n : result) n = numbers(random);
-  return result;
 }
 
 void BM_GetFactorsInsideTable(benchmark::State& state) {

@@ -3,10 +3,10 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
-#include <random>
 #include <vector>
 
 #include "primes/plain_sieve.h"
+#include "bench/primes/random_numbers.h"
 #include "primes/primes.h"
 
 namespace {
@@ -32,14 +32,6 @@ void RunIsPrime(benchmark::State& state, const std::vector<int64_t>& numbers) {
     benchmark::DoNotOptimize(Primes.IsPrime(numbers[i]));
     if (++i == numbers.size()) i = 0;
   }
-}
-
-std::vector<int64_t> RandomNumbers(int64_t low, int64_t high, std::size_t count) {
-  std::mt19937_64 random(1);
-  std::uniform_int_distribution<int64_t> numbers(low, high);
-  std::vector<int64_t> result(count);
-  for (int64_t& n : result) n = numbers(random);
-  return result;
 }
 
 // The primes following each of the given starting points.
