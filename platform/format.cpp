@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <stdexcept>
 
 TFormatSettings FormatSettings;
@@ -65,8 +66,7 @@ void FixedDigits(Extended magnitude, int decimals, std::string& integerPart,
   const char* p = buf;
   for (; *p != 'e'; ++p)
     if (*p != '.') digits += *p;
-  int exponent = std::atoi(p + 1);  // value = 0.digits * 10^(exponent + 1)
-  if (magnitude == 0) exponent = 0;
+  const int exponent = std::atoi(p + 1);  // value = 0.digits * 10^(exponent + 1)
 
   int pointPos = exponent + 1;  // digits before the decimal point
   const int keep = pointPos + decimals;
