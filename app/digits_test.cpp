@@ -25,10 +25,5 @@ void DigitsTest(int32_t N, int32_t T, const TSeeds& seeds, const TLineSink& out)
       {"33 bitExpected      32 bit Observed     64 bit observed",
        "  32 bit    32 bit      64 bit    64 bit", " Expected  Observed    Expected  Observed"},
       "64 bit Chi-Squared  %10.4f,  Probability %10.4f"};
-  RunSideBySide(
-      kDigitBins, N, T, seeds, layout,
-      [](int32_t n, std::vector<uint32_t>& counts32, std::vector<uint32_t>& counts64) {
-        SampleDigits(n, counts32.data(), counts64.data());
-      },
-      out);
+  RunSideBySide(kDigitBins, N, T, seeds, layout, SampleDigits, out);
 }

@@ -1,11 +1,9 @@
 #pragma once
 // For tests: reading the detail blocks of the digit and quantile tests back.
 
-#include <gtest/gtest.h>
-
-#include <cstdlib>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 // The four numbers of a bin line: 32-bit expected, 32-bit observed, 64-bit expected, observed.

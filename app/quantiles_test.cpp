@@ -45,8 +45,8 @@ void QuantilesTest(int32_t B, int32_t N, int32_t T, const TSeeds& seeds, const T
   const TQuantileBins bins(B);
   RunSideBySide(
       B, N, T, seeds, layout,
-      [&bins](int32_t n, std::vector<uint32_t>& counts32, std::vector<uint32_t>& counts64) {
-        SampleQuantiles(bins, n, counts32.data(), counts64.data());
+      [&bins](int32_t n, uint32_t* counts32, uint32_t* counts64) {
+        SampleQuantiles(bins, n, counts32, counts64);
       },
       out);
 }

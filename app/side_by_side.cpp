@@ -59,7 +59,7 @@ void RunSideBySide(int32_t B, int32_t N, int32_t T, const TSeeds& seeds,
     std::fill(counts64.begin(), counts64.end(), 0u);
     std::fill(expected32.begin(), expected32.end(), expected);
     std::fill(expected64.begin(), expected64.end(), expected);
-    sampler(N, counts32, counts64);
+    sampler(N, counts32.data(), counts64.data());
     std::copy(counts32.begin(), counts32.end(), observed32.begin());
     std::copy(counts64.begin(), counts64.end(), observed64.begin());
     ChsOneArr(observed32, expected32, B, 0, ResultDF, ResultChiSq, ResultProb);

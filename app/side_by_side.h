@@ -12,8 +12,7 @@
 #include "app/seeding.h"
 
 // Fills the two count arrays (zeroed, one entry per bin) with one trial of N samples.
-using TTrialSampler =
-    std::function<void(int32_t N, std::vector<uint32_t>& counts32, std::vector<uint32_t>& counts64)>;
+using TTrialSampler = std::function<void(int32_t N, uint32_t* counts32, uint32_t* counts64)>;
 
 // What differs between the two tests' output.
 struct TSideBySideLayout {
