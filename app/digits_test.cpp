@@ -20,10 +20,11 @@ void SampleDigits(int32_t N, uint32_t* __restrict counts32,
   RandSeed = state32;
 }
 
-void DigitsTest(int32_t N, int32_t T, const TSeeds& seeds, const TLineSink& out) {
+void DigitsTest(int32_t N, int32_t T, const TSeeds& seeds, const TLineSink& out,
+                const TTrialObserver& observer) {
   const TSideBySideLayout layout{
       {"33 bitExpected      32 bit Observed     64 bit observed",
        "  32 bit    32 bit      64 bit    64 bit", " Expected  Observed    Expected  Observed"},
       "64 bit Chi-Squared  %10.4f,  Probability %10.4f"};
-  RunSideBySide(kDigitBins, N, T, seeds, layout, SampleDigits, out);
+  RunSideBySide(kDigitBins, N, T, seeds, layout, SampleDigits, out, observer);
 }

@@ -5,9 +5,12 @@
 
 #include "app/line_sink.h"
 #include "app/seeding.h"
+#include "app/side_by_side.h"
 
 // Draws one digit per sample from each generator in turn into ten bins per trial.
-void DigitsTest(int32_t N, int32_t T, const TSeeds& seeds, const TLineSink& out);
+// The observer, when given, is told each trial's results.
+void DigitsTest(int32_t N, int32_t T, const TSeeds& seeds, const TLineSink& out,
+                const TTrialObserver& observer = {});
 
 // The sampling loop of one trial (the two count arrays are distinct, and distinct from the
 // generators' states): N digits from each generator counted into counts[0 .. 9].

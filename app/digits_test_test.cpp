@@ -5,6 +5,7 @@
 #include "app/generator_test_checks.h"
 #include "app/page_lines.h"
 #include "app/shared_results.h"
+#include "platform/format.h"
 #include "platform/fp_errors.h"
 #include "platform/message_recorder.h"
 #include "platform/system_random.h"
@@ -120,3 +121,21 @@ TEST(DigitsTest, TooFewSamplesWarnThenFailWithoutALine) {
 }
 
 }  // namespace
+
+TEST(DigitsTest, ObserverSeesEveryTrialInOrderWithItsResults) {
+  std::vector<TTrialResults> seen;
+  TPageLines page;
+  DigitsTest(1000, 15, kSeeds, page.Sink(),
+             [&seen](const TTrialResults& r) { seen.push_back(r); });
+  ASSERT_EQ(seen.size(), 15u);
+  for (size_t i = 0; i < seen.size(); ++i) EXPECT_EQ(seen[i].trial, static_cast<int32_t>(i + 1));
+  EXPECT_EQ(seen.back().chiSq32, ResultChiSq);
+  EXPECT_EQ(seen.back().prob64, ResultProb64);
+  Extended sum = 0;
+  for (const TTrialResults& r : seen) sum += r.prob32;
+  TPageLines plain;
+  DigitsTest(1000, 15, kSeeds, plain.Sink());
+  EXPECT_EQ(page.lines, plain.lines);
+  EXPECT_NE(page.lines[page.lines.size() - 2].find(Format("%10.4f", {sum / 15})),
+            std::string::npos);
+}

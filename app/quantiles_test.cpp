@@ -38,7 +38,8 @@ void SampleQuantiles(const TQuantileBins& bins, int32_t N, uint32_t* __restrict 
   RandSeed = state32;
 }
 
-void QuantilesTest(int32_t B, int32_t N, int32_t T, const TSeeds& seeds, const TLineSink& out) {
+void QuantilesTest(int32_t B, int32_t N, int32_t T, const TSeeds& seeds, const TLineSink& out,
+                   const TTrialObserver& observer) {
   const TSideBySideLayout layout{
       {"  32 bit    32 bit      64 bit    64 bit", " Expected  Observed    Expected  Observed"},
       "64 bit Chi-Squared  %10.4f,    Probability %10.4f"};
@@ -48,5 +49,5 @@ void QuantilesTest(int32_t B, int32_t N, int32_t T, const TSeeds& seeds, const T
       [&bins](int32_t n, uint32_t* counts32, uint32_t* counts64) {
         SampleQuantiles(bins, n, counts32, counts64);
       },
-      out);
+      out, observer);
 }

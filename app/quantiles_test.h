@@ -6,9 +6,11 @@
 
 #include "app/line_sink.h"
 #include "app/seeding.h"
+#include "app/side_by_side.h"
 
-// Runs the test with B bins.
-void QuantilesTest(int32_t B, int32_t N, int32_t T, const TSeeds& seeds, const TLineSink& out);
+// Runs the test with B bins; the observer, when given, is told each trial's results.
+void QuantilesTest(int32_t B, int32_t N, int32_t T, const TSeeds& seeds, const TLineSink& out,
+                   const TTrialObserver& observer = {});
 
 // The bin widths of a run with B bins.
 struct TQuantileBins {

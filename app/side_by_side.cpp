@@ -48,7 +48,7 @@ void WriteMeans(int32_t N, int32_t T, const TSums& sums, const TLineSink& out) {
 
 void RunSideBySide(int32_t B, int32_t N, int32_t T, const TSeeds& seeds,
                    const TSideBySideLayout& layout, const TTrialSampler& sampler,
-                   const TLineSink& out) {
+                   const TLineSink& out, const TTrialObserver& observer) {
   TSums sums;
   SeedGenerators(seeds);
   bExtArray observed32(B), expected32(B), observed64(B), expected64(B);
@@ -68,6 +68,7 @@ void RunSideBySide(int32_t B, int32_t N, int32_t T, const TSeeds& seeds,
     sums.prob32 += ResultProb;
     sums.chiSq64 += ResultChiSq64;
     sums.prob64 += ResultProb64;
+    if (observer) observer({t, ResultChiSq, ResultProb, ResultChiSq64, ResultProb64});
     if (t <= kDetailedTrials)
       WriteDetail(t, N, layout, expected32, observed32, expected64, observed64, out);
   }

@@ -10,9 +10,17 @@
 
 #include "app/line_sink.h"
 #include "app/seeding.h"
+#include "platform/extended.h"
 
 // Fills the two count arrays (zeroed, one entry per bin) with one trial of N samples.
 using TTrialSampler = std::function<void(int32_t N, uint32_t* counts32, uint32_t* counts64)>;
+
+// Told the results of each trial as soon as they are known, in trial order (charts, exports).
+struct TTrialResults {
+  int32_t trial;  // 1 ... T
+  Extended chiSq32, prob32, chiSq64, prob64;
+};
+using TTrialObserver = std::function<void(const TTrialResults& results)>;
 
 // What differs between the two tests' output.
 struct TSideBySideLayout {
@@ -24,4 +32,4 @@ struct TSideBySideLayout {
 // ResultProb, ResultChiSq64 and ResultProb64 hold the last trial's results afterwards.
 void RunSideBySide(int32_t B, int32_t N, int32_t T, const TSeeds& seeds,
                    const TSideBySideLayout& layout, const TTrialSampler& sampler,
-                   const TLineSink& out);
+                   const TLineSink& out, const TTrialObserver& observer = {});
