@@ -4,6 +4,8 @@
 #include <limits>
 #include <optional>
 
+#include "app/cli_lab.h"
+
 namespace {
 
 struct TIntegerOption {
@@ -56,7 +58,9 @@ std::string CliUsage() {
          "  --seed64 S   state of the 64-bit generator, 0 to 18446744073709551615\n"
          "option of quantiles:\n"
          "  --bins B     number of bins, 2 to 10000 (default 10)\n"
-         "Without a seed the run seeds from the clock and prints the seeds on stderr.\n";
+         "Without a seed the run seeds from the clock and prints the seeds on stderr.\n"
+         "\nThe generator lab:\n" +
+         LabUsage();
 }
 
 TCliParse ParseCommandLine(const std::vector<std::string>& args) {

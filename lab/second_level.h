@@ -1,0 +1,37 @@
+#pragma once
+// The second level: how uniform the per-trial probabilities of a run are.
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/extended.h"
+
+struct TKsResult {
+  Extended statistic;  // D, the largest distance of the empirical distribution from uniform
+  Extended pValue;     // P(D_n >= statistic)
+  Extended at;         // the probability at which that distance is reached
+};
+
+// The two-sided Kolmogorov-Smirnov test of the values against the uniform distribution on
+// [0, 1]. Needs two values at least.
+TKsResult KolmogorovSmirnov(std::vector<Extended> values);
+
+// P(D_n >= d) for the two-sided statistic of n uniform values. Exact by the matrix method of
+// Marsaglia, Tsang and Wang (2003) while the matrix has at most 199 rows (n * d < 100); in the
+// far tail (below 1e-6) twice the exact one-sided probability (Birnbaum and Tingey), whose
+// relative error is below the probability itself; beyond the matrix's reach the Kolmogorov
+// limit with Stephens' correction for n.
+Extended KolmogorovPValue(int64_t n, Extended d);
+
+struct TAdResult {
+  Extended statistic;  // A^2
+  Extended pValue;     // P(A^2_n >= statistic)
+};
+
+// The Anderson-Darling test of the values against the uniform distribution on [0, 1]. Needs
+// two values at least. A value of exactly 0 or 1 gives an infinite statistic and p 0.
+TAdResult AndersonDarling(std::vector<Extended> values);
+
+// P(A^2_n < z): the limit distribution with Marsaglia and Marsaglia's (2004) correction for n,
+// accurate to about 1e-6 absolute.
+Extended AndersonDarlingCdf(int64_t n, Extended z);
