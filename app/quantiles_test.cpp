@@ -21,33 +21,46 @@ TQuantileBins::TQuantileBins(int32_t bins)
       w32(kRange32 / bins),
       w64(kRange64 / bins) {}
 
-void SampleQuantiles(const TQuantileBins& bins, int32_t N, uint32_t* __restrict counts32,
-                  uint32_t* __restrict counts64) {
+void SampleQuantiles(const TQuantileBins& bins, int32_t N, TDrawPlace& place,
+                     uint32_t* __restrict counts32, uint32_t* __restrict counts64) {
   const uint64_t top = static_cast<uint64_t>(bins.B);
   const uint64_t w32 = static_cast<uint64_t>(bins.w32);
   const uint64_t w64 = static_cast<uint64_t>(bins.w64);
-  uint32_t state32 = RandSeed;  // a local, which the count stores cannot alias
+  uint32_t state32 = place.state32;  // locals, which the count stores cannot alias
+  uint64_t state64 = place.state64;
+  uint64_t position32 = place.drawn32, position64 = place.drawn64;
   for (int32_t i = 0; i < N; ++i) {
     uint64_t bin32 = Draw32(state32) / w32;
-    while (bin32 >= top) bin32 = Draw32(state32) / w32;
+    while (bin32 >= top) {
+      place.redrawn32.push_back(position32++);
+      bin32 = Draw32(state32) / w32;
+    }
+    ++position32;
     ++counts32[bin32];
-    uint64_t bin64 = Lcg64Range(kRange64) / w64;
-    while (bin64 >= top) bin64 = Lcg64Range(kRange64) / w64;
+    uint64_t bin64 = Lcg64RangeFrom(state64, kRange64) / w64;
+    while (bin64 >= top) {
+      place.redrawn64.push_back(position64++);
+      bin64 = Lcg64RangeFrom(state64, kRange64) / w64;
+    }
+    ++position64;
     ++counts64[bin64];
   }
-  RandSeed = state32;
+  place.state32 = state32;
+  place.state64 = state64;
+  place.drawn32 = position32;
+  place.drawn64 = position64;
 }
 
 void QuantilesTest(int32_t B, int32_t N, int32_t T, const TSeeds& seeds, const TLineSink& out,
-                   const TTrialObserver& observer) {
+                   const TTrialObserver& observer, const TRunOptions& run) {
   const TSideBySideLayout layout{
       {"  32 bit    32 bit      64 bit    64 bit", " Expected  Observed    Expected  Observed"},
       "64 bit Chi-Squared  %10.4f,    Probability %10.4f"};
   const TQuantileBins bins(B);
   RunSideBySide(
       B, N, T, seeds, layout,
-      [&bins](int32_t n, uint32_t* counts32, uint32_t* counts64) {
-        SampleQuantiles(bins, n, counts32, counts64);
+      [&bins](int32_t n, TDrawPlace& place, uint32_t* counts32, uint32_t* counts64) {
+        SampleQuantiles(bins, n, place, counts32, counts64);
       },
-      out, observer);
+      out, observer, run);
 }

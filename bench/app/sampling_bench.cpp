@@ -29,10 +29,11 @@ void SetPerSample(benchmark::State& state) {
 
 void BM_SampleDigits(benchmark::State& state) {
   std::vector<uint32_t> counts32(10), counts64(10);
-  RandSeed = 1;
-  Lcg64State = 1;
+  TDrawPlace place;
+  place.state32 = 1u;
+  place.state64 = 1u;
   for (auto _ : state) {
-    SampleDigits(kSamples, counts32.data(), counts64.data());
+    SampleDigits(kSamples, place, counts32.data(), counts64.data());
     benchmark::DoNotOptimize(counts32.data());
     benchmark::DoNotOptimize(counts64.data());
   }
@@ -64,10 +65,11 @@ void BM_SampleQuantiles(benchmark::State& state) {
   const int32_t B = static_cast<int32_t>(state.range(0));
   const TQuantileBins bins(B);
   std::vector<uint32_t> counts32(B), counts64(B);
-  RandSeed = 1;
-  Lcg64State = 1;
+  TDrawPlace place;
+  place.state32 = 1u;
+  place.state64 = 1u;
   for (auto _ : state) {
-    SampleQuantiles(bins, kSamples, counts32.data(), counts64.data());
+    SampleQuantiles(bins, kSamples, place, counts32.data(), counts64.data());
     benchmark::DoNotOptimize(counts32.data());
     benchmark::DoNotOptimize(counts64.data());
   }
