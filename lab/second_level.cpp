@@ -113,10 +113,12 @@ Extended KolmogorovPValue(int64_t n, Extended d) {
     if (p >= kFarTail) return std::clamp(p, Extended{0}, Extended{1});
     return std::min(2 * SmirnovOneSided(n, d), Extended{1});
   }
+  // Twice the exact one-sided tail counts the samples that reach d on both sides twice; the
+  // limit distribution's terms beyond the first estimate how many those are.
   const Extended rootN = std::sqrt(static_cast<Extended>(n));
-  const Extended tail = 2 * SmirnovOneSided(n, d);
-  if (tail < kFarTail) return tail;
-  return KolmogorovLimit((rootN + 0.12L + 0.11L / rootN) * d);
+  const Extended lambda = (rootN + 0.12L + 0.11L / rootN) * d;
+  const Extended overlap = KolmogorovLimit(lambda) - 2 * std::exp(-2 * lambda * lambda);
+  return std::clamp(2 * SmirnovOneSided(n, d) + overlap, Extended{0}, Extended{1});
 }
 
 TKsResult KolmogorovSmirnov(std::vector<Extended> values) {
@@ -160,7 +162,7 @@ Extended AndersonDarlingCdf(int64_t n, Extended z) {
   }
   Extended v = (x - c) / (0.8L - c);
   v = -0.00022633L + (6.54034L - (14.6538L - (14.458L - (8.259L - 1.91864L * v) * v) * v) * v) * v;
-  return x + v * (0.04213L / nn + 0.01365L / (nn * nn)) / nn;
+  return x + v * (0.04213L / nn + 0.01365L / (nn * nn));
 }
 
 TAdResult AndersonDarling(std::vector<Extended> values) {

@@ -17,10 +17,12 @@ struct TKsResult {
 TKsResult KolmogorovSmirnov(std::vector<Extended> values);
 
 // P(D_n >= d) for the two-sided statistic of n uniform values. Exact by the matrix method of
-// Marsaglia, Tsang and Wang (2003) while the matrix has at most 199 rows (n * d < 100); in the
-// far tail (below 1e-6) twice the exact one-sided probability (Birnbaum and Tingey), whose
-// relative error is below the probability itself; beyond the matrix's reach the Kolmogorov
-// limit with Stephens' correction for n.
+// Marsaglia, Tsang and Wang (2003) while the matrix has at most 199 rows (n * d < 100), and
+// in the far tail (below 1e-6) as twice the exact one-sided probability (Birnbaum and
+// Tingey), whose relative error there is below the probability itself. Beyond the matrix's
+// reach: twice the exact one-sided probability less the overlap of the two sides estimated
+// from the Kolmogorov limit (with Stephens' correction for n); relative error about
+// exp(-6 n d^2), which is 1e-9 at p = 0.003.
 Extended KolmogorovPValue(int64_t n, Extended d);
 
 struct TAdResult {
@@ -33,5 +35,5 @@ struct TAdResult {
 TAdResult AndersonDarling(std::vector<Extended> values);
 
 // P(A^2_n < z): the limit distribution with Marsaglia and Marsaglia's (2004) correction for n,
-// accurate to about 1e-6 absolute.
+// accurate to about 1e-6 absolute from n = 4, and in the upper tail (z >= 1) below that.
 Extended AndersonDarlingCdf(int64_t n, Extended z);
