@@ -8,6 +8,8 @@
 #include <map>
 #include <pcg_random.hpp>
 #include <random>
+#include <sstream>
+#include <type_traits>
 
 #include "lab/gsl_errors.h"
 #include "lab/lab_errors.h"
@@ -92,7 +94,7 @@ const std::map<std::string, std::string>& GslDescriptions() {
 // The program's platform generator with a state of its own: it outputs each new state.
 class TPlatform32Source final : public TValueSource {
  public:
-  explicit TPlatform32Source(uint32_t seed) : seed_(seed), state_(seed) {}
+  explicit TPlatform32Source(uint32_t seed, uint32_t state) : seed_(seed), state_(state) {}
   std::string Name() const override { return "platform32@" + std::to_string(seed_); }
   std::optional<uint64_t> Seed() const override { return seed_; }
   TValueRange Range() const override { return RangeOf(0, 0xFFFFFFFFu); }
@@ -102,6 +104,9 @@ class TPlatform32Source final : public TValueSource {
     state_ = state;
     return count;
   }
+  std::unique_ptr<TValueSource> OpenAtValue(uint64_t values) const override {
+    return std::make_unique<TPlatform32Source>(seed_, JumpRandSeed(seed_, values));
+  }
 
  private:
   uint32_t seed_, state_;
@@ -110,7 +115,7 @@ class TPlatform32Source final : public TValueSource {
 // The program's 64-bit LCG with a state of its own: it outputs each new state.
 class TLcg64Source final : public TValueSource {
  public:
-  explicit TLcg64Source(uint64_t seed) : seed_(seed), state_(seed) {}
+  explicit TLcg64Source(uint64_t seed, uint64_t state) : seed_(seed), state_(state) {}
   std::string Name() const override { return "lcg64@" + std::to_string(seed_); }
   std::optional<uint64_t> Seed() const override { return seed_; }
   TValueRange Range() const override { return RangeOf(0, kAnySeed); }
@@ -119,6 +124,9 @@ class TLcg64Source final : public TValueSource {
     for (size_t i = 0; i < count; ++i) out[i] = AdvanceLcg64State(state);
     state_ = state;
     return count;
+  }
+  std::unique_ptr<TValueSource> OpenAtValue(uint64_t values) const override {
+    return std::make_unique<TLcg64Source>(seed_, Lcg64Jump(seed_, values));
   }
 
  private:
@@ -157,12 +165,42 @@ class TGslSource final : public TValueSource {
   gsl_rng* rng_ = nullptr;
 };
 
+// The engine k steps after a given one, for the engines that jump ahead in O(log k): PCG's
+// (advance) and the standard library's minimal standard LCG (a power of its multiplier).
+template <class TEngine>
+std::optional<TEngine> EngineAhead(const TEngine&, uint64_t) {
+  return std::nullopt;
+}
+
+template <class TEngine>
+  requires std::is_same_v<TEngine, pcg32> || std::is_same_v<TEngine, pcg64>
+std::optional<TEngine> EngineAhead(const TEngine& engine, uint64_t k) {
+  TEngine ahead = engine;
+  ahead.advance(k);
+  return ahead;
+}
+
+template <>
+std::optional<std::minstd_rand> EngineAhead(const std::minstd_rand& engine, uint64_t k) {
+  constexpr uint64_t m = std::minstd_rand::modulus;
+  std::ostringstream text;  // the engine's one state value, as the library writes it
+  text << engine;
+  uint64_t state = std::stoull(text.str()), power = std::minstd_rand::multiplier;
+  for (; k != 0; k >>= 1, power = power * power % m)
+    if (k & 1u) state = state * power % m;
+  return std::minstd_rand(static_cast<std::minstd_rand::result_type>(state));
+}
+
 // An engine of the standard library or PCG, seeded through its constructor.
 template <class TEngine>
 class TEngineSource final : public TValueSource {
  public:
   TEngineSource(std::string name, uint64_t seed)
-      : name_(std::move(name)), seed_(seed), engine_(static_cast<typename TEngine::result_type>(seed)) {}
+      : TEngineSource(name, seed, TEngine(static_cast<typename TEngine::result_type>(seed))) {}
+  TEngineSource(std::string name, uint64_t seed, const TEngine& start)
+      : TEngineSource(std::move(name), seed, start, start) {}
+  TEngineSource(std::string name, uint64_t seed, const TEngine& start, const TEngine& engine)
+      : name_(std::move(name)), seed_(seed), start_(start), engine_(engine) {}
   std::string Name() const override { return name_ + "@" + std::to_string(seed_); }
   std::optional<uint64_t> Seed() const override { return seed_; }
   TValueRange Range() const override { return RangeOf(TEngine::min(), TEngine::max()); }
@@ -172,10 +210,16 @@ class TEngineSource final : public TValueSource {
     engine_ = engine;
     return count;
   }
+  std::unique_ptr<TValueSource> OpenAtValue(uint64_t values) const override {
+    const std::optional<TEngine> ahead = EngineAhead(start_, values);
+    if (!ahead) return nullptr;
+    return std::make_unique<TEngineSource>(name_, seed_, start_, *ahead);
+  }
 
  private:
   std::string name_;
   uint64_t seed_;
+  TEngine start_;  // as seeded
   TEngine engine_;
 };
 
@@ -201,13 +245,14 @@ const TCatalogue& Catalogue() {
     c.entries.push_back({"platform32", RangeOf(0, 0xFFFFFFFFu), 0xFFFFFFFFu,
                          "the platform's 32-bit LCG x * 134775813 + 1 mod 2^32; outputs its state"});
     c.makers["platform32"] = [](uint64_t seed) -> std::unique_ptr<TValueSource> {
-      return std::make_unique<TPlatform32Source>(static_cast<uint32_t>(seed));
+      return std::make_unique<TPlatform32Source>(static_cast<uint32_t>(seed),
+                                                 static_cast<uint32_t>(seed));
     };
     c.entries.push_back({"lcg64", RangeOf(0, kAnySeed), kAnySeed,
                          "the program's 64-bit LCG x * 6364136223846793005 + 1 mod 2^64; outputs "
                          "its state"});
     c.makers["lcg64"] = [](uint64_t seed) -> std::unique_ptr<TValueSource> {
-      return std::make_unique<TLcg64Source>(seed);
+      return std::make_unique<TLcg64Source>(seed, seed);
     };
     for (const gsl_rng_type** type = gsl_rng_types_setup(); *type != nullptr; ++type) {
       const auto found = GslDescriptions().find((*type)->name);

@@ -1,11 +1,19 @@
 #include "lab/lab_run.h"
 
 #include <algorithm>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <stop_token>
 
 #include "lab/binning.h"
 #include "lab/chi_square.h"
 #include "lab/integer_text.h"
 #include "lab/lab_errors.h"
+#include "parallel/jobs.h"
+#include "parallel/ordered_blocks.h"
+#include "parallel/trial_blocks.h"
+#include "platform/interrupt.h"
 
 namespace {
 
@@ -27,7 +35,273 @@ std::string RangeText(const TValueRange& range) {
   return IntegerText(range.min) + ".." + IntegerText(range.Max());
 }
 
+// A run the caller cancelled, on its way out of the workers.
+struct TCancelled {};
+
+// Memory that the counts of the blocks under way may take.
+constexpr uint64_t kCountsBudget = uint64_t{1} << 30;
+// The fewest samples of a part when a long trial is cut into parts for the workers.
+constexpr uint64_t kPartSamples = uint64_t{1} << 18;
+
+// The source opened at `units` values (bytes, for the bytes view) after its beginning, or none.
+std::unique_ptr<TValueSource> OpenAt(const TValueSource& source, TLabView view, uint64_t units) {
+  return view == TLabView::Bytes ? source.OpenAtByte(units) : source.OpenAtValue(units);
+}
+
+// Reads and drops units values (bytes) of a source; returns how many there were.
+uint64_t Skip(TValueSource& source, TLabView view, uint64_t units) {
+  constexpr size_t kBlock = 4096;
+  uint64_t buffer[kBlock];
+  uint64_t done = 0;
+  while (done < units) {
+    const size_t want = units - done < kBlock ? static_cast<size_t>(units - done) : kBlock;
+    const size_t got = view == TLabView::Bytes
+                           ? source.FillBytes(reinterpret_cast<uint8_t*>(buffer), want)
+                           : source.Fill(buffer, want);
+    done += got;
+    if (got < want) break;
+  }
+  return done;
+}
+
+// The error of a source whose input ended after `read` values (bytes).
+TLabRunError ShortInput(const TLabParams& params, const std::string& name, uint64_t read) {
+  const uint64_t k = params.view == TLabView::Bytes ? 1 : ValuesPerSample(params.view);
+  return TLabRunError(name + ": input ended after " + std::to_string(read) +
+                      (params.view == TLabView::Bytes ? " bytes; " : " values; ") +
+                      std::to_string(params.trials) + " trials of " +
+                      std::to_string(params.samples) + " " + SampleNoun(params.view) + " need " +
+                      std::to_string(uint64_t{params.trials} * params.samples * k));
+}
+
+// One source of a run: opened anew at each block when it jumps ahead, else read in turn by
+// the block whose turn it is.
+struct TRunSource {
+  TRunSource(TValueSource* values, const TBinner& bins) : source(values), binner(bins) {}
+
+  TValueSource* source;
+  std::unique_ptr<TValueSource> owned;  // the source jumped to a slice's first trial
+  TBinner binner;
+  bool jumps = false;
+  std::mutex mutex;
+  std::condition_variable_any turnChanged;
+  size_t turn = 0;  // the block that may read the source now
+};
+
+// Holds a source for one block, from its turn until it passes the turn on, also on a throw.
+class TTurn {
+ public:
+  TTurn(TRunSource& source, size_t block, const std::stop_token& stop) : source_(source) {
+    std::unique_lock lock(source.mutex);
+    if (!source.turnChanged.wait(lock, stop, [&] { return source.turn == block; }))
+      throw TCancelled();
+  }
+  ~TTurn() {
+    {
+      const std::lock_guard lock(source_.mutex);
+      ++source_.turn;
+    }
+    source_.turnChanged.notify_all();
+  }
+  TTurn(const TTurn&) = delete;
+  TTurn& operator=(const TTurn&) = delete;
+
+ private:
+  TRunSource& source_;
+};
+
+struct TOutcome {
+  Extended chiSquare, pValue;
+};
+
+// What a block hands to the caller, per source: the outcomes of its trials and the counts of
+// its last trial, or the counts of its part of a trial.
+struct TSlot {
+  std::vector<std::vector<TOutcome>> outcomes;
+  std::vector<std::vector<uint32_t>> counts;
+};
+
+// How a run's trials are cut into blocks: whole trials, or `parts` parts of each trial.
+struct TBlockPlan {
+  uint32_t trials = 0, perBlock = 1, parts = 1;
+
+  size_t Count() const {
+    return parts > 1 ? size_t{trials} * parts : (size_t{trials} + perBlock - 1) / perBlock;
+  }
+};
+
+TBlockPlan PlanBlocks(uint32_t trials, uint64_t N, uint64_t cells, unsigned jobs) {
+  TBlockPlan plan;
+  plan.trials = trials;
+  if (jobs <= 1) return plan;  // a trial a block: the progress of every trial is seen
+  if (trials < 2 * jobs && cells <= 65536 && N >= 2 * kPartSamples) {
+    plan.parts = static_cast<uint32_t>(
+        std::min<uint64_t>((4 * jobs + trials - 1) / trials, N / kPartSamples));
+    return plan;
+  }
+  plan.perBlock = static_cast<uint32_t>(TrialsPerBlock(trials, jobs, 64));
+  return plan;
+}
+
+// The state of a run that the workers share.
+class TRunner {
+ public:
+  TRunner(TLabRun& run, std::deque<TRunSource>& sources, uint32_t trials,
+          const TLabControl& control, unsigned jobs)
+      : run_(run),
+        sources_(sources),
+        control_(control),
+        params_(run.params),
+        k_(params_.view == TLabView::Bytes ? 1 : static_cast<uint64_t>(ValuesPerSample(params_.view))),
+        plan_(PlanBlocks(trials, params_.samples, run.cells, jobs)),
+        ahead_(static_cast<size_t>(std::clamp<uint64_t>(
+            kCountsBudget / (run.cells * 4 * sources.size()), 2, 2 * uint64_t{jobs}))),
+        slots_(ahead_),
+        jobs_(jobs) {
+    for (TSlot& slot : slots_) {
+      slot.outcomes.resize(sources.size());
+      slot.counts.resize(sources.size());
+    }
+    trialCounts_.assign(sources.size(), std::vector<uint32_t>(plan_.parts > 1 ? run.cells : 0));
+  }
+
+  void Run() {
+    RunBlocksInOrder(
+        plan_.Count(), jobs_, ahead_,
+        [this](size_t block, const std::stop_token& stop) { Produce(block, stop); },
+        [this](size_t block) { Consume(block); });
+  }
+
+  uint32_t Done() const { return done_; }
+
+ private:
+  // The trials [first, first + count) and samples [from, to) of each of them that a block counts.
+  struct TBlockWork {
+    uint32_t first, count;
+    uint64_t from, to;
+  };
+
+  TBlockWork Work(size_t block) const {
+    const uint64_t N = params_.samples;
+    if (plan_.parts > 1) {
+      const uint64_t part = block % plan_.parts;
+      return {static_cast<uint32_t>(block / plan_.parts), 1, N * part / plan_.parts,
+              N * (part + 1) / plan_.parts};
+    }
+    const uint32_t first = static_cast<uint32_t>(block) * plan_.perBlock;
+    return {first, std::min(plan_.perBlock, plan_.trials - first), 0, N};
+  }
+
+  bool Stopped(const std::stop_token& stop) const {
+    return stop.stop_requested() || InterruptRequested() ||
+           (control_.cancel != nullptr && control_.cancel->load());
+  }
+
+  [[noreturn]] void ThrowStop() const {
+    ThrowIfInterrupted();
+    throw TCancelled();
+  }
+
+  void Produce(size_t block, const std::stop_token& stop) {
+    const TBlockWork work = Work(block);
+    TSlot& slot = slots_[block % ahead_];
+    const TStopCheck stopped = [this, &stop] { return Stopped(stop); };
+    // The first source and trial whose input ended, as the run in order would meet it.
+    std::optional<std::pair<uint32_t, size_t>> shortAt;
+    uint64_t shortRead = 0;
+    for (size_t s = 0; s < sources_.size(); ++s) {
+      TRunSource& source = sources_[s];
+      const uint64_t start = (uint64_t{run_.firstTrial} + work.first) * params_.samples + work.from;
+      std::unique_ptr<TValueSource> opened;
+      std::optional<TTurn> turn;
+      TValueSource* values = source.source;
+      if (source.jumps) {
+        opened = OpenAt(*source.source, params_.view, start * k_);
+        values = opened.get();
+      } else {
+        turn.emplace(source, block, stop);
+      }
+      std::vector<TOutcome>& outcomes = slot.outcomes[s];
+      std::vector<uint32_t>& counts = slot.counts[s];
+      outcomes.clear();
+      counts.resize(run_.cells);
+      for (uint32_t t = work.first; t < work.first + work.count; ++t) {
+        if (Stopped(stop)) ThrowStop();
+        std::fill(counts.begin(), counts.end(), 0u);
+        const uint64_t want = (work.to - work.from) * k_;
+        const uint64_t got =
+            CountTrial(*values, params_.view, source.binner, work.to - work.from, counts.data(),
+                       stopped);
+        if (got < want) {
+          if (Stopped(stop)) ThrowStop();
+          if (!shortAt || std::make_pair(t, s) < *shortAt) {
+            shortAt = std::make_pair(t, s);
+            shortRead = (uint64_t{run_.firstTrial} + t) * params_.samples * k_ + work.from * k_ + got;
+          }
+          break;
+        }
+        if (plan_.parts == 1) {
+          const Extended chiSquare = ChiSquareStatistic(counts.data(), run_.cells, params_.samples);
+          outcomes.push_back({chiSquare, ChiSquareTail(run_.cells - 1, chiSquare)});
+        }
+      }
+    }
+    if (shortAt) throw ShortInput(params_, sources_[shortAt->second].source->Name(), shortRead);
+  }
+
+  void Consume(size_t block) {
+    TSlot& slot = slots_[block % ahead_];
+    if (plan_.parts > 1) {
+      for (size_t s = 0; s < sources_.size(); ++s) {
+        std::vector<uint32_t>& total = trialCounts_[s];
+        for (uint64_t c = 0; c < run_.cells; ++c) total[c] += slot.counts[s][c];
+      }
+      if (block % plan_.parts != plan_.parts - 1) return;
+      for (size_t s = 0; s < sources_.size(); ++s) {
+        std::vector<uint32_t>& total = trialCounts_[s];
+        const Extended chiSquare = ChiSquareStatistic(total.data(), run_.cells, params_.samples);
+        Record(s, {chiSquare, ChiSquareTail(run_.cells - 1, chiSquare)});
+        run_.sources[s].lastCounts = total;
+        std::fill(total.begin(), total.end(), 0u);
+      }
+      ++done_;
+    } else {
+      for (size_t s = 0; s < sources_.size(); ++s) {
+        for (const TOutcome& outcome : slot.outcomes[s]) Record(s, outcome);
+        run_.sources[s].lastCounts.swap(slot.counts[s]);
+      }
+      done_ += Work(block).count;
+    }
+    if (control_.progress) control_.progress(done_, plan_.trials);
+    if (control_.cancel != nullptr && control_.cancel->load() && done_ < plan_.trials)
+      throw TCancelled();
+  }
+
+  void Record(size_t s, const TOutcome& outcome) {
+    run_.sources[s].chiSquare.push_back(outcome.chiSquare);
+    run_.sources[s].pValue.push_back(outcome.pValue);
+  }
+
+  TLabRun& run_;
+  std::deque<TRunSource>& sources_;
+  const TLabControl& control_;
+  const TLabParams& params_;
+  const uint64_t k_;  // values (bytes) a sample takes
+  const TBlockPlan plan_;
+  const size_t ahead_;
+  std::vector<TSlot> slots_;
+  const unsigned jobs_;
+  std::vector<std::vector<uint32_t>> trialCounts_;  // of the trial whose parts come in
+  uint32_t done_ = 0;
+};
+
 }  // namespace
+
+TTrialRange SliceTrials(uint32_t T, const TLabSlice& slice) {
+  const uint64_t first = uint64_t{T} * (slice.index - 1) / slice.count;
+  const uint64_t end = uint64_t{T} * slice.index / slice.count;
+  return {static_cast<uint32_t>(first), static_cast<uint32_t>(end - first)};
+}
 
 const char* VerdictName(TVerdict verdict) { return verdict == TVerdict::Pass ? "pass" : "fail"; }
 
@@ -78,56 +352,41 @@ TLabRun RunLab(const TLabParams& given, const std::vector<TValueSource*>& source
   if (run.params.view == TLabView::Bytes) run.params.bins = 256;
   const TLabParams& params = run.params;
   run.cells = CellCount(params.view, params.bins);
-  const uint64_t perTrial =
-      params.samples * static_cast<uint64_t>(ValuesPerSample(params.view));
+  const TTrialRange trials = params.slice ? SliceTrials(params.trials, *params.slice)
+                                          : TTrialRange{0, params.trials};
+  run.firstTrial = trials.first;
+  const unsigned jobs = ResolveJobs(control.jobs);
+  const uint64_t k = params.view == TLabView::Bytes ? 1 : static_cast<uint64_t>(ValuesPerSample(params.view));
 
-  std::vector<TBinner> binners;
-  for (TValueSource* source : sources) {
-    binners.emplace_back(params.bins, source->Range());
+  std::deque<TRunSource> runSources;
+  for (size_t s = 0; s < sources.size(); ++s) {
+    TRunSource& source =
+        runSources.emplace_back(sources[s], TBinner(params.bins, sources[s]->Range()));
+    const uint64_t skip = uint64_t{trials.first} * params.samples * k;
+    if (skip > 0) {
+      source.owned = OpenAt(*sources[s], params.view, skip);
+      if (source.owned) {
+        source.source = source.owned.get();
+      } else if (const uint64_t got = Skip(*sources[s], params.view, skip); got < skip) {
+        throw ShortInput(params, sources[s]->Name(), got);
+      }
+    }
+    source.jumps = jobs > 1 && OpenAt(*source.source, params.view, 0) != nullptr;
     TLabSourceResult& result = run.sources.emplace_back();
-    result.name = source->Name();
-    result.seed = source->Seed();
-    result.chiSquare.reserve(params.trials);
-    result.pValue.reserve(params.trials);
+    result.name = sources[s]->Name();
+    result.seed = sources[s]->Seed();
+    result.chiSquare.reserve(trials.count);
+    result.pValue.reserve(trials.count);
     result.lastCounts.assign(run.cells, 0);
   }
-  std::vector<uint32_t> counts(run.cells);
-  const auto cancelled = [&] { return control.cancel != nullptr && control.cancel->load(); };
 
-  for (uint32_t t = 0; t < params.trials && !run.cancelled; ++t) {
-    for (size_t s = 0; s < sources.size() && !run.cancelled; ++s) {
-      std::fill(counts.begin(), counts.end(), 0u);
-      const uint64_t got = CountTrial(*sources[s], params.view, binners[s], params.samples,
-                                      counts.data(), control.cancel);
-      if (got < perTrial) {
-        if (cancelled()) {
-          run.cancelled = true;
-          break;
-        }
-        throw TLabRunError(sources[s]->Name() + ": input ended after " +
-                           std::to_string(t * perTrial + got) + (params.view == TLabView::Bytes
-                                                                     ? " bytes; "
-                                                                     : " values; ") +
-                           std::to_string(params.trials) + " trials of " +
-                           std::to_string(params.samples) + " " + SampleNoun(params.view) +
-                           " need " + std::to_string(params.trials * perTrial));
-      }
-      TLabSourceResult& result = run.sources[s];
-      const Extended chiSquare = ChiSquareStatistic(counts.data(), run.cells, params.samples);
-      result.chiSquare.push_back(chiSquare);
-      result.pValue.push_back(ChiSquareTail(run.cells - 1, chiSquare));
-      result.lastCounts.swap(counts);
-    }
-    if (run.cancelled) break;
-    // Every source has its trial t: the trial is done.
-    run.trialsDone = t + 1;
-    if (control.progress) control.progress(run.trialsDone, params.trials);
-    if (cancelled() && run.trialsDone < params.trials) run.cancelled = true;
+  TRunner runner(run, runSources, trials.count, control, jobs);
+  try {
+    runner.Run();
+  } catch (const TCancelled&) {
+    run.cancelled = true;
   }
-  for (TLabSourceResult& result : run.sources) {
-    result.chiSquare.resize(run.trialsDone);
-    result.pValue.resize(run.trialsDone);
-    JudgeSource(result, params.level);
-  }
+  run.trialsDone = runner.Done();
+  for (TLabSourceResult& result : run.sources) JudgeSource(result, params.level);
   return run;
 }

@@ -15,12 +15,28 @@
 #include "lab/views.h"
 #include "platform/extended.h"
 
+// The index-th of count equal blocks of a run's trials (1 <= index <= count), run on its own so
+// that a long run can be spread over machines and its parts merged.
+struct TLabSlice {
+  uint32_t index = 1;
+  uint32_t count = 1;
+};
+
+// The trials of a slice of a run of T trials: first (counted from 0) and how many. Slice K of M
+// holds trials floor((K - 1) T / M) ... floor(K T / M) - 1.
+struct TTrialRange {
+  uint32_t first = 0;
+  uint32_t count = 0;
+};
+TTrialRange SliceTrials(uint32_t T, const TLabSlice& slice);
+
 struct TLabParams {
   TLabView view = TLabView::Bins;
   uint32_t bins = 10;        // B, 2 ... 65536; 256 for the bytes view
   uint32_t trials = 100;     // T
   uint64_t samples = 100000; // N per trial
   Extended level = 0.0001L;  // a source fails below it
+  std::optional<TLabSlice> slice;  // none: every trial
 };
 
 enum class TVerdict { Pass, Fail };
@@ -42,7 +58,8 @@ struct TLabSourceResult {
 struct TLabRun {
   TLabParams params;
   uint64_t cells = 0;
-  uint32_t trialsDone = 0;  // T, or fewer when cancelled
+  uint32_t firstTrial = 0;  // of the run's trials, counted from 0: not 0 for a later slice
+  uint32_t trialsDone = 0;  // T (the slice's trials), or fewer when cancelled
   bool cancelled = false;
   std::vector<TLabSourceResult> sources;
 };
@@ -53,13 +70,18 @@ struct TLabControl {
   std::function<void(uint32_t done, uint32_t total)> progress;
   // Raised to stop: checked between trials and inside a trial about every million samples.
   const std::atomic<bool>* cancel = nullptr;
+  // Workers: 1 the caller's thread alone, 0 one per core. Trials (or parts of a long trial) of
+  // sources that jump ahead or seek are counted by all of them; a source read in order is
+  // counted by one worker at a time, beside the other source. Every result equals the run on
+  // one thread. Ctrl+C (platform/interrupt.h) ends the run with EInterrupted.
+  unsigned jobs = 1;
 };
 
 // Checks that the view can take these sources and parameters: B within the view's limits,
 // the bytes view only for sources of 2^8, 2^16, 2^32 or 2^64 values. Throws TLabArgumentError.
 void CheckLabParams(const TLabParams& params, const std::vector<TValueSource*>& sources);
 
-// Runs the trials, the sources side by side within each trial. Throws TLabArgumentError as
+// Runs the trials (of the slice, when given), the sources side by side within each trial. Throws TLabArgumentError as
 // CheckLabParams does, and TLabRunError when a source cannot be read to the end ("NAME: input
 // ended after W values; T trials of N triples need X"). A cancelled run holds the trials done;
 // its second level and verdicts are of those.

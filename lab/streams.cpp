@@ -1,6 +1,7 @@
 #include "lab/streams.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <bit>
@@ -30,6 +31,11 @@ class TBlockReader {
       if (fd_ < 0) throw TLabRunError("cannot open " + path + ": " + std::strerror(errno));
     }
   }
+  // A regular file read from the given byte on.
+  TBlockReader(const std::string& path, uint64_t offset) : TBlockReader(path) {
+    if (lseek(fd_, static_cast<off_t>(offset), SEEK_SET) < 0)
+      throw TLabRunError("cannot read " + path + ": " + std::strerror(errno));
+  }
   ~TBlockReader() {
     if (fd_ > 0) close(fd_);
   }
@@ -37,6 +43,12 @@ class TBlockReader {
   TBlockReader& operator=(const TBlockReader&) = delete;
 
   const std::string& Path() const { return path_; }
+
+  // Whether the input is a regular file, which may be opened again and read from any byte.
+  bool Seekable() const {
+    struct stat status;
+    return path_ != "-" && fstat(fd_, &status) == 0 && S_ISREG(status.st_mode);
+  }
 
   // The bytes not yet taken; empty at the end of the input.
   const uint8_t* Data() const { return buffer_.data() + begin_; }
@@ -78,6 +90,8 @@ class TBinaryStream final : public TValueSource {
  public:
   TBinaryStream(const std::string& path, int wordBits)
       : reader_(path), wordBytes_(static_cast<size_t>(wordBits / 8)) {}
+  TBinaryStream(const std::string& path, int wordBits, uint64_t offset)
+      : reader_(path, offset), wordBytes_(static_cast<size_t>(wordBits / 8)) {}
   std::string Name() const override { return reader_.Path(); }
   std::optional<uint64_t> Seed() const override { return std::nullopt; }
   TValueRange Range() const override {
@@ -107,6 +121,15 @@ class TBinaryStream final : public TValueSource {
       written += n;
     }
     return written;
+  }
+
+  std::unique_ptr<TValueSource> OpenAtValue(uint64_t values) const override {
+    return OpenAtByte(values * wordBytes_);
+  }
+  std::unique_ptr<TValueSource> OpenAtByte(uint64_t bytes) const override {
+    if (!reader_.Seekable()) return nullptr;
+    return std::make_unique<TBinaryStream>(reader_.Path(), static_cast<int>(8 * wordBytes_),
+                                           bytes);
   }
 
  private:

@@ -31,3 +31,14 @@ size_t TValueSource::FillBytes(uint8_t* out, size_t count) {
   }
   return written;
 }
+
+std::unique_ptr<TValueSource> TValueSource::OpenAtValue(uint64_t) const { return nullptr; }
+
+std::unique_ptr<TValueSource> TValueSource::OpenAtByte(uint64_t bytes) const {
+  const int width = Range().WholeBits() / 8;
+  if (width == 0) return nullptr;
+  std::unique_ptr<TValueSource> source = OpenAtValue(bytes / static_cast<uint64_t>(width));
+  uint8_t skipped[8];
+  if (source) source->FillBytes(skipped, static_cast<size_t>(bytes % static_cast<uint64_t>(width)));
+  return source;
+}

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -41,6 +42,15 @@ class TValueSource {
   // default splits values of a 2^k range into k/8 bytes, little-endian; a binary stream gives
   // its bytes as they are, whatever its word size.
   virtual size_t FillBytes(uint8_t* out, size_t count);
+
+  // A new source of the same values that starts `values` values after the source's very
+  // beginning (a generator's seed, a file's first byte), wherever this one stands, without
+  // reading what lies before: for generators that jump ahead and regular files. None for the
+  // other sources, which must be read in order.
+  virtual std::unique_ptr<TValueSource> OpenAtValue(uint64_t values) const;
+  // The same, `bytes` bytes of the raw output (as FillBytes gives them) after the beginning.
+  // The default opens at the value that holds the byte and hands out the bytes before it.
+  virtual std::unique_ptr<TValueSource> OpenAtByte(uint64_t bytes) const;
 
  private:
   uint64_t pending_ = 0;     // the bytes of a value not yet handed out, lowest first

@@ -43,12 +43,10 @@ void CountBlock(TLabView view, const TBinner& binner, const uint64_t* v, size_t 
   }
 }
 
-bool Cancelled(const std::atomic<bool>* cancel) {
-  return cancel != nullptr && cancel->load(std::memory_order_relaxed);
-}
+bool Stopped(const TStopCheck& stopped) { return stopped && stopped(); }
 
 uint64_t CountBytes(TValueSource& source, uint64_t N, uint32_t* counts,
-                    const std::atomic<bool>* cancel) {
+                    const TStopCheck& stopped) {
   constexpr size_t kBlock = size_t{1} << 16;
   std::vector<uint8_t> buffer(kBlock);
   uint64_t read = 0, sinceCheck = 0;
@@ -60,7 +58,7 @@ uint64_t CountBytes(TValueSource& source, uint64_t N, uint32_t* counts,
     if (got < want) break;
     if ((sinceCheck += got) >= kCancelCheck) {
       sinceCheck = 0;
-      if (Cancelled(cancel)) break;
+      if (Stopped(stopped)) break;
     }
   }
   return read;
@@ -120,8 +118,8 @@ uint64_t CellCount(TLabView view, uint32_t B) {
 }
 
 uint64_t CountTrial(TValueSource& source, TLabView view, const TBinner& binner, uint64_t N,
-                    uint32_t* counts, const std::atomic<bool>* cancel) {
-  if (view == TLabView::Bytes) return CountBytes(source, N, counts, cancel);
+                    uint32_t* counts, const TStopCheck& stopped) {
+  if (view == TLabView::Bytes) return CountBytes(source, N, counts, stopped);
   constexpr size_t kBlockSamples = 2048;
   const size_t k = static_cast<size_t>(ValuesPerSample(view));
   std::vector<uint64_t> buffer(kBlockSamples * k);
@@ -134,7 +132,7 @@ uint64_t CountTrial(TValueSource& source, TLabView view, const TBinner& binner, 
     done += want;
     if ((sinceCheck += want) >= kCancelCheck) {
       sinceCheck = 0;
-      if (Cancelled(cancel)) break;
+      if (Stopped(stopped)) break;
     }
   }
   return done * k;

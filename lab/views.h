@@ -5,8 +5,8 @@
 //   triples  three successive values, cell (b1 * B + b2) * B + b3
 //   bytes    one byte of the raw output, 256 cells
 
-#include <atomic>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -31,9 +31,12 @@ uint64_t CellCount(TLabView view, uint32_t B);
 // The largest number of cells a view may have.
 constexpr uint64_t kMaxCells = uint64_t{1} << 24;
 
+// Asked about every million samples whether the count is to stop.
+using TStopCheck = std::function<bool()>;
+
 // Counts one trial of N samples of source into counts (CellCount entries, added to). Reads
 // exactly N * ValuesPerSample values (N bytes for the bytes view) unless the input ends or
-// cancel is raised (checked about every million samples). Returns how many values (bytes)
-// it read: fewer than asked when the input ended or the trial was cancelled.
+// stopped says so. Returns how many values (bytes) it read: fewer than asked when the input
+// ended or the count stopped.
 uint64_t CountTrial(TValueSource& source, TLabView view, const TBinner& binner, uint64_t N,
-                    uint32_t* counts, const std::atomic<bool>* cancel = nullptr);
+                    uint32_t* counts, const TStopCheck& stopped = {});
