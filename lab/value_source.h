@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 __extension__ typedef __int128 TInt128;
 __extension__ typedef unsigned __int128 TUInt128;
@@ -37,12 +38,13 @@ class TValueSource {
   // count only when the input has ended. Throws TLabRunError when the input cannot be read.
   virtual size_t Fill(uint64_t* out, size_t count) = 0;
 
-  // Writes the next count bytes of the raw output to out and returns how many it wrote. The
-  // default splits values of a 2^k range into k/8 bytes, little-endian; a binary stream gives
-  // its bytes as they are, whatever its word size.
-  virtual size_t FillBytes(uint8_t* out, size_t count);
+  // Points data at the next bytes of the raw output, at most max of them, valid until the
+  // next call, and returns how many there are: 0 only when the input has ended. The default
+  // splits values of a 2^k range into k/8 bytes, little-endian; a binary stream gives its
+  // bytes as they are, whatever its word size.
+  virtual size_t NextBytes(const uint8_t*& data, size_t max);
 
  private:
-  uint64_t pending_ = 0;     // the bytes of a value not yet handed out, lowest first
-  int pendingBytes_ = 0;
+  std::vector<uint8_t> bytes_;  // the split values, handed out from bytesBegin_
+  size_t bytesBegin_ = 0;
 };
