@@ -3,8 +3,8 @@
 TBinner::TBinner(uint32_t B, const TValueRange& range) : bins_(B) {
   const TUInt128 R = range.Count();
   if ((R & (R - 1)) == 0) {
-    kind_ = TKind::Shift;
     while ((TUInt128{1} << shift_) < R) ++shift_;
+    kind_ = TUInt128{B} * R <= (TUInt128{1} << 64) ? TKind::Shift : TKind::WideShift;
   } else if (R <= (TUInt128{1} << 16)) {
     kind_ = TKind::Table;
     table_.resize(static_cast<size_t>(R));

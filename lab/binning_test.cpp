@@ -17,8 +17,12 @@ TEST(Binning, EqualsTheDivisionAroundEveryEdge) {
     TBinner::TKind kind;
   };
   const TCase cases[] = {
-      {~uint64_t{0}, 10, TBinner::TKind::Shift},           // R = 2^64
-      {~uint64_t{0}, 65536, TBinner::TKind::Shift},
+      {~uint64_t{0}, 10, TBinner::TKind::WideShift},       // R = 2^64
+      {~uint64_t{0}, 65536, TBinner::TKind::WideShift},
+      {0xFFFFFFFFu, 65536, TBinner::TKind::Shift},          // R = 2^32
+      {(uint64_t{1} << 48) - 1, 65536, TBinner::TKind::Shift},
+      {(uint64_t{1} << 48) - 1, 65535, TBinner::TKind::Shift},
+      {(uint64_t{1} << 49) - 1, 65536, TBinner::TKind::WideShift},
       {255, 7, TBinner::TKind::Shift},                      // R = 2^8, B does not divide it
       {9, 16, TBinner::TKind::Table},                       // B > R: some bins stay empty
       {9999, 7, TBinner::TKind::Table},

@@ -50,14 +50,13 @@ std::unique_ptr<TValueSource> OpenAt(const TValueSource& source, TLabView view, 
 
 // Reads and drops units values (bytes) of a source; returns how many there were.
 uint64_t Skip(TValueSource& source, TLabView view, uint64_t units) {
+  if (view == TLabView::Bytes) return SkipBytes(source, units);
   constexpr size_t kBlock = 4096;
   uint64_t buffer[kBlock];
   uint64_t done = 0;
   while (done < units) {
     const size_t want = units - done < kBlock ? static_cast<size_t>(units - done) : kBlock;
-    const size_t got = view == TLabView::Bytes
-                           ? source.FillBytes(reinterpret_cast<uint8_t*>(buffer), want)
-                           : source.Fill(buffer, want);
+    const size_t got = source.Fill(buffer, want);
     done += got;
     if (got < want) break;
   }

@@ -111,16 +111,12 @@ class TBinaryStream final : public TValueSource {
     return written;
   }
 
-  size_t FillBytes(uint8_t* out, size_t count) override {
-    size_t written = 0;
-    while (written < count) {
-      if (reader_.Size() == 0 && !reader_.Refill(kBlockBytes)) break;
-      const size_t n = std::min(count - written, reader_.Size());
-      std::memcpy(out + written, reader_.Data(), n);
-      reader_.Take(n);
-      written += n;
-    }
-    return written;
+  size_t NextBytes(const uint8_t*& data, size_t max) override {
+    if (reader_.Size() == 0 && !reader_.Refill(kBlockBytes)) return 0;
+    const size_t n = std::min(max, reader_.Size());
+    data = reader_.Data();
+    reader_.Take(n);
+    return n;
   }
 
   std::unique_ptr<TValueSource> OpenAtValue(uint64_t values) const override {

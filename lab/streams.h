@@ -9,7 +9,7 @@
 #include "lab/value_source.h"
 
 // Little-endian words of wordBits (8, 16, 32 or 64) bits; values 0 ... 2^wordBits - 1. A
-// trailing part of a word is not a value, but FillBytes hands out every byte of the stream.
+// trailing part of a word is not a value, but NextBytes hands out every byte of the stream.
 // Throws TLabRunError when the file cannot be opened.
 std::unique_ptr<TValueSource> OpenBinaryStream(const std::string& path, int wordBits);
 

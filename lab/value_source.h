@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 __extension__ typedef __int128 TInt128;
 __extension__ typedef unsigned __int128 TUInt128;
@@ -38,21 +39,25 @@ class TValueSource {
   // count only when the input has ended. Throws TLabRunError when the input cannot be read.
   virtual size_t Fill(uint64_t* out, size_t count) = 0;
 
-  // Writes the next count bytes of the raw output to out and returns how many it wrote. The
-  // default splits values of a 2^k range into k/8 bytes, little-endian; a binary stream gives
-  // its bytes as they are, whatever its word size.
-  virtual size_t FillBytes(uint8_t* out, size_t count);
+  // Points data at the next bytes of the raw output, at most max of them, valid until the
+  // next call, and returns how many there are: 0 only when the input has ended. The default
+  // splits values of a 2^k range into k/8 bytes, little-endian; a binary stream gives its
+  // bytes as they are, whatever its word size.
+  virtual size_t NextBytes(const uint8_t*& data, size_t max);
 
   // A new source of the same values that starts `values` values after the source's very
   // beginning (a generator's seed, a file's first byte), wherever this one stands, without
   // reading what lies before: for generators that jump ahead and regular files. None for the
   // other sources, which must be read in order.
   virtual std::unique_ptr<TValueSource> OpenAtValue(uint64_t values) const;
-  // The same, `bytes` bytes of the raw output (as FillBytes gives them) after the beginning.
+  // The same, `bytes` bytes of the raw output (as NextBytes gives them) after the beginning.
   // The default opens at the value that holds the byte and hands out the bytes before it.
   virtual std::unique_ptr<TValueSource> OpenAtByte(uint64_t bytes) const;
 
  private:
-  uint64_t pending_ = 0;     // the bytes of a value not yet handed out, lowest first
-  int pendingBytes_ = 0;
+  std::vector<uint8_t> bytes_;  // the split values, handed out from bytesBegin_
+  size_t bytesBegin_ = 0;
 };
+
+// Reads and drops the next n bytes of a source's raw output; returns how many there were.
+uint64_t SkipBytes(TValueSource& source, uint64_t n);

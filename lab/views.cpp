@@ -6,9 +6,11 @@ namespace {
 
 constexpr uint64_t kCancelCheck = uint64_t{1} << 20;  // samples between looks at the flag
 
+// The bin function and B are taken by value, so that the loop keeps them in registers
+// (through counts they could otherwise be stored to).
 template <class TBin>
-void CountSamples(TLabView view, const uint64_t* v, size_t samples, uint32_t B,
-                  uint32_t* counts, TBin bin) {
+void CountSamples(TLabView view, const uint64_t* v, size_t samples, const uint32_t B,
+                  uint32_t* counts, const TBin bin) {
   switch (view) {
     case TLabView::Bins:
       for (size_t i = 0; i < samples; ++i) ++counts[bin(v[i])];
@@ -28,34 +30,22 @@ void CountSamples(TLabView view, const uint64_t* v, size_t samples, uint32_t B,
 // Counts samples of values with the binner's way chosen once for the block.
 void CountBlock(TLabView view, const TBinner& binner, const uint64_t* v, size_t samples,
                 uint32_t* counts) {
-  const uint32_t B = binner.Bins();
-  switch (binner.Kind()) {
-    case TBinner::TKind::Shift:
-      CountSamples(view, v, samples, B, counts, [&](uint64_t u) { return binner.ShiftBin(u); });
-      break;
-    case TBinner::TKind::Table:
-      CountSamples(view, v, samples, B, counts, [&](uint64_t u) { return binner.TableBin(u); });
-      break;
-    case TBinner::TKind::Reciprocal:
-      CountSamples(view, v, samples, B, counts,
-                   [&](uint64_t u) { return binner.ReciprocalBin(u); });
-      break;
-  }
+  binner.WithBinFunction([&](const auto& bin) {
+    CountSamples(view, v, samples, binner.Bins(), counts, bin);
+  });
 }
 
 bool Stopped(const TStopCheck& stopped) { return stopped && stopped(); }
 
 uint64_t CountBytes(TValueSource& source, uint64_t N, uint32_t* counts,
                     const TStopCheck& stopped) {
-  constexpr size_t kBlock = size_t{1} << 16;
-  std::vector<uint8_t> buffer(kBlock);
   uint64_t read = 0, sinceCheck = 0;
   while (read < N) {
-    const size_t want = N - read < kBlock ? static_cast<size_t>(N - read) : kBlock;
-    const size_t got = source.FillBytes(buffer.data(), want);
-    for (size_t i = 0; i < got; ++i) ++counts[buffer[i]];
+    const uint8_t* bytes = nullptr;
+    const size_t got = source.NextBytes(bytes, N - read < kCancelCheck ? N - read : kCancelCheck);
+    if (got == 0) break;
+    for (size_t i = 0; i < got; ++i) ++counts[bytes[i]];
     read += got;
-    if (got < want) break;
     if ((sinceCheck += got) >= kCancelCheck) {
       sinceCheck = 0;
       if (Stopped(stopped)) break;
