@@ -106,26 +106,21 @@ const TLineSink kDiscard = [](const std::string& line) { benchmark::DoNotOptimiz
 
 // Whole runs on J workers (the argument; 0 for one per core), in real time: the speed-up of
 // J workers is the ratio of the one-worker time to theirs.
+void OnEachNumberOfJobs(benchmark::internal::Benchmark* b) {
+  b->ArgName("jobs")->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Arg(0);
+  b->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+}
+
 void BM_WholeDigitsRun(benchmark::State& state) {
   const TRunOptions run{static_cast<unsigned>(state.range(0)), nullptr};
   for (auto _ : state) DigitsTest(kSamples, 1000, kSeeds, kDiscard, {}, run);
 }
-BENCHMARK(BM_WholeDigitsRun)
-    ->ArgName("jobs")
-    ->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Arg(0)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Iterations(3);
+BENCHMARK(BM_WholeDigitsRun)->Apply(OnEachNumberOfJobs);
 
 void BM_WholeQuantilesRun(benchmark::State& state) {
   const TRunOptions run{static_cast<unsigned>(state.range(0)), nullptr};
   for (auto _ : state) QuantilesTest(10, kSamples, 1000, kSeeds, kDiscard, {}, run);
 }
-BENCHMARK(BM_WholeQuantilesRun)
-    ->ArgName("jobs")
-    ->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Arg(0)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Iterations(3);
+BENCHMARK(BM_WholeQuantilesRun)->Apply(OnEachNumberOfJobs);
 
 }  // namespace
