@@ -1,8 +1,8 @@
 #pragma once
 // The headless runner's command line:
 //   rngchisq-cli demo | dice | digits | quantiles [--trials T] [--samples N] [--bins B]
-//                [--seed32 S] [--seed64 S]
-// (the lab's commands, generators and test, have their own parser: app/cli_lab.h)
+//                [--seed32 S] [--seed64 S] [--jobs J] [--progress]
+// (the lab's commands, generators, test and merge, have their own parser: app/cli_lab.h)
 
 #include <cstdint>
 #include <string>
@@ -18,6 +18,8 @@ struct TCliOptions {
   int32_t samples = 10000;
   int32_t bins = 10;
   TSeeds seeds;
+  int32_t jobs = 0;       // workers of digits and quantiles; 0: one per core
+  bool progress = false;  // a progress line on stderr
 };
 
 // The outcome of parsing: the options, or a one-line error naming the option and its range.

@@ -62,22 +62,19 @@ TProgressLine::TProgressLine(const TProgressCounter& counter, uint64_t trials,
 TProgressLine::~TProgressLine() {
   thread_.request_stop();
   thread_.join();
-  stream_ << '\r' << std::string(width_, ' ') << '\r' << std::flush;
+  Blank();
 }
 
-void TProgressLine::Print(const std::string& text) {
+void TProgressLine::WriteAbove(const std::function<void()>& write) {
   const std::lock_guard lock(mutex_);
-  Show(text);
-  stream_ << '\n';
-  width_ = 0;
+  Blank();
+  write();
   Draw();
 }
 
-void TProgressLine::Show(const std::string& text) {
-  stream_ << '\r' << text;
-  if (text.size() < width_) stream_ << std::string(width_ - text.size(), ' ');
-  stream_ << std::flush;
-  width_ = text.size();
+void TProgressLine::Blank() {
+  stream_ << '\r' << std::string(width_, ' ') << '\r' << std::flush;
+  width_ = 0;
 }
 
 void TProgressLine::Draw() {
@@ -87,5 +84,9 @@ void TProgressLine::Draw() {
   const double rate = seconds > 0 ? static_cast<double>(samples) / seconds : 0;
   const uint64_t remaining = totalSamples_ - std::min(samples, totalSamples_);
   const double left = rate > 0 ? static_cast<double>(remaining) / rate : 0;
-  Show(ProgressText(counter_.Trials(), trials_, rate, left));
+  const std::string text = ProgressText(counter_.Trials(), trials_, rate, left);
+  stream_ << '\r' << text;
+  if (text.size() < width_) stream_ << std::string(width_ - text.size(), ' ');
+  stream_ << std::flush;
+  width_ = text.size();
 }

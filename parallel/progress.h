@@ -6,6 +6,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <mutex>
 #include <string>
@@ -39,12 +40,13 @@ class TProgressLine {
   TProgressLine(const TProgressLine&) = delete;
   TProgressLine& operator=(const TProgressLine&) = delete;
 
-  // Writes a line of text (a warning) in place of the progress line, which comes back below it.
-  void Print(const std::string& text);
+  // Blanks the progress line, runs `write`, which puts whole lines on this stream or another
+  // one showing on the same terminal (flushed), and draws the progress line again below them.
+  void WriteAbove(const std::function<void()>& write);
 
  private:
-  void Show(const std::string& text);  // with the mutex held
-  void Draw();                         // with the mutex held
+  void Blank();  // with the mutex held
+  void Draw();   // with the mutex held
 
   const TProgressCounter& counter_;
   const uint64_t trials_, totalSamples_;

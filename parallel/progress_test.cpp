@@ -41,22 +41,24 @@ TEST(Progress, CounterSumsWhatEveryWorkerAdds) {
   EXPECT_EQ(counter.Trials(), 40000u);
 }
 
-TEST(Progress, LineIsDrawnAtOnceKeepsPrintedTextAndIsBlankedAtTheEnd) {
+TEST(Progress, LineIsDrawnAtOnceMakesWayForLinesAndIsBlankedAtTheEnd) {
   TProgressCounter counter;
   std::ostringstream stream;
   {
     TProgressLine line(counter, 10, 500, stream);
     counter.AddTrials(2);
-    line.Print("warning: x");
+    line.WriteAbove([&stream] { stream << "warning: x\n"; });
   }
   const std::string text = stream.str();
+  // Drawn at once; blanked ("trials 0 of 10" or "trials 2 of 10", 14 characters) before the
+  // line written above it, then drawn again.
+  const std::string blank = '\r' + std::string(14, ' ') + '\r';
   EXPECT_EQ(text.rfind("\rtrials 0 of 10", 0), 0u) << text;
-  // The warning overwrites the progress text, padded to its length, on a line of its own.
-  EXPECT_NE(text.find("\rwarning: x    \n\rtrials 2 of 10"), std::string::npos) << text;
-  // The last drawn text is blanked out and the cursor goes back to the start of the line.
-  const size_t last = text.rfind("\rtrials");
-  const size_t width = text.find_first_of("\r\n", last + 1) - last - 1;
-  EXPECT_EQ(text.substr(text.size() - width - 2), '\r' + std::string(width, ' ') + '\r');
+  EXPECT_NE(text.find(blank + "warning: x\n\rtrials 2 of 10"), std::string::npos) << text;
+  // The last drawn text is blanked out, leaving the cursor at the start of the line.
+  EXPECT_EQ(text.substr(text.size() - blank.size()), blank) << text;
+  EXPECT_EQ(text.find("\rtrials", text.find("warning: x") + 11),
+            text.find("\rtrials 2 of 10", text.find("warning: x")));
 }
 
 }  // namespace

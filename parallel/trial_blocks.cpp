@@ -20,7 +20,8 @@ TTrialBlock TTrialBlocks::operator[](size_t block) const {
 }
 
 int64_t TrialsPerBlock(int64_t trials, unsigned jobs, int64_t bytesPerTrial) {
-  const int64_t blocks = kBlocksPerJob * static_cast<int64_t>(std::max(1u, jobs));
+  if (jobs <= 1) return 1;
+  const int64_t blocks = kBlocksPerJob * static_cast<int64_t>(jobs);
   const int64_t even = (trials + blocks - 1) / blocks;
   const int64_t fitting = kBlockBytes / std::max<int64_t>(1, bytesPerTrial);
   return std::max<int64_t>(1, std::min(even, fitting));

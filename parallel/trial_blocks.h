@@ -25,5 +25,6 @@ class TTrialBlocks {
 
 // A block length for `trials` trials on `jobs` workers: about eight blocks per worker, so that
 // the load evens out, and at most 256 KiB of results per block (bytesPerTrial each), so that
-// the blocks waiting for their turn stay small. At least one trial.
+// the blocks waiting for their turn stay small. At least one trial, and one for one worker,
+// whose trials are then taken up as soon as each is drawn.
 int64_t TrialsPerBlock(int64_t trials, unsigned jobs, int64_t bytesPerTrial);

@@ -39,7 +39,8 @@ constexpr TLengthCase kLengths[] = {
     {1000, 15, 80, 9},        //
     {10, 16, 80, 1},          // fewer trials than blocks wanted
     {1000000, 15, 80016, 3},  // large bins: 256 KiB of counts per block at most
-    {5, 1, 1 << 30, 1},       // never below one trial
+    {5, 2, 1 << 30, 1},       // never below one trial
+    {1000, 1, 80, 1},         // one worker takes up each trial as it is drawn
 };
 
 TEST(TrialBlocks, BlockLengthSpreadsTheLoadAndBoundsTheMemory) {

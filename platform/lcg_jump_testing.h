@@ -46,12 +46,29 @@ struct TJumpingGenerator {
 // The jump equals stepping for every k from `first` to first + count - 1, the stepping started
 // from the closed form at `first`.
 template <class U>
-void ExpectJumpsFollowSteps(const TJumpingGenerator<U>& g, U seed, uint64_t first, uint64_t count) {
+void ExpectJumpsFollowSteps(const TJumpingGenerator<U>& g, U seed, uint64_t first,
+                            uint64_t count) {
   U stepped = g.ClosedForm(seed, first);
   for (uint64_t i = 0; i < count; ++i) {
     ASSERT_EQ(g.jump(seed, first + i), stepped) << "seed " << seed << " k " << first + i;
     stepped = g.Step(stepped);
   }
+}
+
+// Stretches of k stepped through: from 0 on, around 2^32 (past a 32-bit count and the 32-bit
+// generator's period) and beyond, and up to the largest k.
+struct TJumpWindow {
+  uint64_t first, count;
+};
+inline constexpr TJumpWindow kJumpWindows[] = {{0, 1u << 18},
+                                               {(uint64_t{1} << 32) - 3000, 6000},
+                                               {(uint64_t{1} << 33) + 12345, 3000},
+                                               {(uint64_t{1} << 63) - 1000, 2000},
+                                               {~uint64_t{0} - 2000, 2001}};
+
+template <class U>
+void ExpectJumpsFollowStepsInWindows(const TJumpingGenerator<U>& g, U seed) {
+  for (const TJumpWindow& w : kJumpWindows) ExpectJumpsFollowSteps(g, seed, w.first, w.count);
 }
 
 // The jump equals the closed form at random k below 2^64 and composes: jump(jump(s, i), j) is

@@ -80,17 +80,8 @@ TEST(SystemRandom, JumpOfZeroStepsKeepsTheStateAndOneStepIsTheRule) {
 
 // Stepping from 0 on, and around the period 2^32 and beyond, where k no longer fits 32 bits.
 TEST(SystemRandom, JumpEqualsSteppingFromZeroToPastTheTwoToThe32) {
-  struct TWindow {
-    uint64_t first, count;
-  };
-  constexpr TWindow kWindows[] = {{0, 1u << 18},
-                                  {(uint64_t{1} << 32) - 3000, 6000},
-                                  {(uint64_t{1} << 33) + 12345, 3000},
-                                  {(uint64_t{1} << 40) - 1000, 2000},
-                                  {~uint64_t{0} - 2000, 2001}};
   for (const uint32_t seed : {0u, 1u, 0xFFFFFFFFu, 2463534242u})
-    for (const TWindow& w : kWindows)
-      ExpectJumpsFollowSteps(kPlatformGenerator, seed, w.first, w.count);
+    ExpectJumpsFollowStepsInWindows(kPlatformGenerator, seed);
 }
 
 TEST(SystemRandom, FullPeriodOfTwoToThe32Steps) {

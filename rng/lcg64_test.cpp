@@ -79,18 +79,10 @@ TEST(Lcg64, JumpOfZeroStepsKeepsTheStateAndStepsFollowTheRule) {
   EXPECT_EQ(Lcg64Jump(kBeforeAllOnes, 1), ~uint64_t{0});
 }
 
-// Stepping from 0 on, and past 2^32 and 2^63, where the jump's bits beyond 32 come into play.
+// Stepping from 0 on, and past 2^32 and 2^63, where the bits of k beyond 32 come into play.
 TEST(Lcg64, JumpEqualsSteppingFromZeroToPastTheTwoToThe32) {
-  struct TWindow {
-    uint64_t first, count;
-  };
-  constexpr TWindow kWindows[] = {{0, 1u << 18},
-                                  {(uint64_t{1} << 32) - 3000, 6000},
-                                  {(uint64_t{1} << 33) + 12345, 3000},
-                                  {(uint64_t{1} << 63) - 1000, 2000},
-                                  {~uint64_t{0} - 2000, 2001}};
   for (const uint64_t seed : {uint64_t{0}, uint64_t{1}, kBeforeAllOnes, ~uint64_t{0}})
-    for (const TWindow& w : kWindows) ExpectJumpsFollowSteps(kLcg64, seed, w.first, w.count);
+    ExpectJumpsFollowStepsInWindows(kLcg64, seed);
 }
 
 TEST(Lcg64, JumpMovesTheStreamTheDrawsSee) {
