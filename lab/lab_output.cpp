@@ -60,8 +60,8 @@ void WriteLabText(const TLabRun& run, bool detail, const TLineSink& out) {
   std::string sources;
   for (const TLabSourceResult& source : run.sources)
     sources += (sources.empty() ? "" : ", ") + source.name;
-  out(std::string("view ") + ViewName(p.view) + ": " + CountText(p.bins) + " bins, " +
-      CountText(run.cells) + " cells, " + CountText(p.trials) + " trials of " +
+  const std::string bins = p.view == TLabView::Bytes ? "" : CountText(p.bins) + " bins, ";
+  out(std::string("view ") + ViewName(p.view) + ": " + bins + CountText(run.cells) + " cells, " + CountText(p.trials) + " trials of " +
       CountText(p.samples) + " samples, level " + ProbabilityText(p.level));
   out("sources: " + sources);
   if (run.cancelled)
@@ -89,11 +89,12 @@ void WriteLabText(const TLabRun& run, bool detail, const TLineSink& out) {
              VerdictName(source.verdict)}));
   }
   if (!detail) return;
-  out(row("trial", {}) + Padded("source", nameWidth + 2) + Padded("chi-square", kColumn) +
-      Padded("p", kColumn));
+  constexpr size_t kTrialColumn = 8;
+  out(Padded("trial", kTrialColumn) + "  " + Padded("source", nameWidth, true) +
+      Padded("chi-square", kColumn) + Padded("p", kColumn));
   for (uint32_t t = 0; t < run.trialsDone; ++t)
     for (const TLabSourceResult& source : run.sources)
-      out(Padded(Format("%d", {t + 1}), nameWidth, true) + Padded(source.name, nameWidth + 2) +
+      out(Padded(Format("%d", {t + 1}), kTrialColumn) + "  " + Padded(source.name, nameWidth, true) +
           Padded(ChiSquareText(source.chiSquare[t]), kColumn) +
           Padded(ProbabilityText(source.pValue[t]), kColumn));
 }
