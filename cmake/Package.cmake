@@ -4,7 +4,6 @@
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME rngchisq)
-set(CPACK_PACKAGE_VENDOR "The rngchisq developers")
 set(CPACK_PACKAGE_CONTACT "The rngchisq developers <rngchisq@users.noreply.github.com>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "test pseudo-random number generators with chi-square")
 set(CPACK_PACKAGE_DESCRIPTION
@@ -14,7 +13,6 @@ and tests generators side by side by the distribution of single digits and of va
 equal-width bins of their range. The headless runner rngchisq-cli runs the same procedures \
 without a display. The package also holds the static libraries and headers of the prime table \
 and the big integers, with a CMake package: find_package(rngchisq CONFIG).")
-set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${PROJECT_HOMEPAGE_URL})
