@@ -9,10 +9,12 @@
 #include <QPainter>
 #include <QSvgGenerator>
 #include <QValueAxis>
+#include <iterator>
 
 TChartView::TChartView(QWidget* parent) : QChartView(new QChart, parent) {
   setRenderHint(QPainter::Antialiasing);
   setMinimumSize(320, 240);
+  chart()->legend()->setAlignment(Qt::AlignBottom);
 }
 
 void TChartView::LayOutNow() {
@@ -63,6 +65,12 @@ void TChartView::SaveAs(const QString& format) {
   if (!saved)
     QMessageBox::warning(this, QStringLiteral("Save chart"),
                          QStringLiteral("Could not write %1.").arg(path));
+}
+
+QColor TChartView::SourceColour(size_t index) {
+  static const QColor kColours[] = {QColor(32, 159, 223), QColor(153, 202, 83),
+                                    QColor(246, 166, 37), QColor(109, 95, 213)};
+  return kColours[index % std::size(kColours)];
 }
 
 void TChartView::ClearChart() {

@@ -3,6 +3,7 @@
 // from its context menu.
 
 #include <QChartView>
+#include <QColor>
 #include <QString>
 
 class QValueAxis;
@@ -21,6 +22,8 @@ class TChartView : public QChartView {
   // "Save as PNG…" and "Save as SVG…", each asking for a file.
   void contextMenuEvent(QContextMenuEvent* event) override;
 
+  // The colour of the source at that index, the same in every chart.
+  static QColor SourceColour(size_t index);
   // Removes the series and axes of the last data, before new data is drawn.
   void ClearChart();
   // A value axis over [low, high] with the given title.

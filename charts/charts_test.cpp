@@ -114,7 +114,12 @@ class TChartsTest : public QObject {
     // 0.7 of the values lie at or below 0.33: the largest gap, 0.37, is at 0.33.
     QCOMPARE(low.ksPosition, 0.33);
     QVERIFY(std::abs(low.ksDistance - 0.37) < 1e-12);
-    QLineSeries* mark = LineNamed(chart, QStringLiteral("D = 0.3700 (32 bit)"));
+    // The mark follows its source's step line.
+    const int stepsAt = static_cast<int>(chart->series().indexOf(steps));
+    auto* mark = qobject_cast<QLineSeries*>(chart->series().value(stepsAt + 1));
+    QVERIFY(mark != nullptr);
+    QCOMPARE(mark->name(), QStringLiteral("D = 0.3700"));
+    QCOMPARE(mark->pen().color(), steps->color());
     QVERIFY(mark != nullptr);
     QCOMPARE(mark->count(), 2);
     QCOMPARE(mark->at(0), QPointF(0.33, 0.33));
@@ -129,7 +134,7 @@ class TChartsTest : public QObject {
     // A gap below the step: 0.6 with no value below it lies 0.6 above its foot.
     const TPValueSource high = Source("high", {0.6, 0.7, 0.8, 0.9});
     distribution.SetSources({high});
-    QLineSeries* highMark = LineNamed(distribution.chart(), QStringLiteral("D = 0.6000 (high)"));
+    QLineSeries* highMark = LineNamed(distribution.chart(), QStringLiteral("D = 0.6000"));
     QVERIFY(highMark != nullptr);
     QCOMPARE(highMark->at(1), QPointF(0.6, 0.0));
   }

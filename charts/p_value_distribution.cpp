@@ -1,5 +1,7 @@
 #include "charts/p_value_distribution.h"
 
+#include <QLegend>
+#include <QLegendMarker>
 #include <QLineSeries>
 #include <QValueAxis>
 #include <algorithm>
@@ -42,8 +44,10 @@ void TPValueDistribution::SetSources(const std::vector<TPValueSource>& sources) 
   diagonal->append(1, 1);
   diagonal->setPen(QPen(Qt::gray, 1, Qt::DashLine));
   add(diagonal);
+  for (QLegendMarker* marker : chart()->legend()->markers(diagonal)) marker->setVisible(false);
 
-  for (const TPValueSource& source : sources) {
+  for (size_t index = 0; index < sources.size(); ++index) {
+    const TPValueSource& source = sources[index];
     std::vector<double> sorted = source.pValues;
     std::sort(sorted.begin(), sorted.end());
     const double n = static_cast<double>(sorted.size());
@@ -55,14 +59,13 @@ void TPValueDistribution::SetSources(const std::vector<TPValueSource>& sources) 
       steps->append(sorted[i], static_cast<double>(i + 1) / n);
     }
     steps->append(1, 1);
+    steps->setPen(QPen(SourceColour(index), 2));
     add(steps);
     if (sorted.empty()) continue;
 
     const double x = source.ksPosition;
     auto* mark = new QLineSeries;
-    mark->setName(QStringLiteral("D = %1 (%2)")
-                      .arg(source.ksDistance, 0, 'f', 4)
-                      .arg(QString::fromStdString(source.name)));
+    mark->setName(QStringLiteral("D = %1").arg(source.ksDistance, 0, 'f', 4));
     mark->append(x, x);
     mark->append(x, MarkLevel(sorted, x, source.ksDistance));
     QPen pen(steps->color(), 3);

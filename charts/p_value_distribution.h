@@ -13,8 +13,9 @@ class TPValueDistribution : public TChartView {
  public:
   explicit TPValueDistribution(QWidget* parent = nullptr);
 
-  // Per source: the step line of its empirical distribution (named after the source) and the
-  // mark of its distance, a vertical segment at ksPosition from the diagonal to the step line
-  // (named "D = ..."); and the diagonal, named "uniform".
+  // The diagonal, named "uniform" (left out of the legend); then per source the step line of
+  // its empirical distribution, named after the source, followed by the mark of its distance
+  // in the same colour: a vertical segment at ksPosition from the diagonal to the step line,
+  // named "D = " and the distance to four decimals.
   void SetSources(const std::vector<TPValueSource>& sources);
 };

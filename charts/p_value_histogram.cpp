@@ -27,6 +27,7 @@ void TPValueHistogram::SetSources(const std::vector<TPValueSource>& sources) {
   int highest = 1;
   for (const TPValueSource& source : sources) {
     auto* set = new QBarSet(QString::fromStdString(source.name));
+    set->setColor(SourceColour(static_cast<size_t>(bars->count())));
     for (const int count : PValueBinCounts(source.pValues)) {
       set->append(count);
       highest = std::max(highest, count);
@@ -59,4 +60,6 @@ void TPValueHistogram::SetSources(const std::vector<TPValueSource>& sources) {
     line->attachAxis(countAxis);
     countAxis->setMax(std::max(countAxis->max(), level * 1.1));
   }
+  countAxis->applyNiceNumbers();
+  countAxis->setLabelFormat(QStringLiteral("%.0f"));
 }

@@ -25,6 +25,7 @@ void TResidualBars::SetSources(const std::vector<TResidualSource>& sources) {
   double largest = 3;  // at least the usual band of +-3
   for (const TResidualSource& source : sources) {
     auto* set = new QBarSet(QString::fromStdString(source.name));
+    set->setColor(SourceColour(static_cast<size_t>(bars->count())));
     for (const double r : source.residuals) {
       set->append(r);
       largest = std::max(largest, std::abs(r));
