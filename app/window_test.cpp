@@ -5,7 +5,6 @@
 #include <QBarSeries>
 #include <QBarSet>
 #include <QClipboard>
-#include <QContextMenuEvent>
 #include <QFile>
 #include <QFileDialog>
 #include <QFontInfo>
@@ -40,6 +39,7 @@
 #include "app/spin_edit.h"
 #include "app/static_text.h"
 #include "bigint/tinteger.h"
+#include "charts/modal_testing.h"
 #include "charts/p_value_distribution.h"
 #include "charts/p_value_histogram.h"
 #include "platform/format.h"
@@ -70,39 +70,6 @@ class TBoxCloser : public QObject {
  private:
   QTimer timer_;
 };
-
-// Acts once on the first visible top-level widget of type W, from inside the event loop that
-// shows it (a popup menu's or a modal dialog's).
-template <class W>
-class TWhenShown : public QObject {
- public:
-  explicit TWhenShown(std::function<void(W*)> act) : act_(std::move(act)) {
-    connect(&timer_, &QTimer::timeout, this, [this] {
-      for (QWidget* widget : QApplication::topLevelWidgets()) {
-        auto* shown = qobject_cast<W*>(widget);
-        if (shown == nullptr || !shown->isVisible()) continue;
-        timer_.stop();
-        act_(shown);
-        return;
-      }
-    });
-    timer_.start(10);
-  }
-
-  bool Acted() const { return !timer_.isActive(); }
-
- private:
-  std::function<void(W*)> act_;
-  QTimer timer_;
-};
-
-// Puts the path into a file dialog's name box and presses Return there.
-void EnterFileName(QFileDialog* dialog, const QString& path) {
-  auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-  QVERIFY(name != nullptr);
-  name->setText(path);
-  QTest::keyClick(name, Qt::Key_Return);
-}
 
 // The probabilities of the first ten trials' result lines of one generator.
 QList<double> PrintedProbabilities(const QStringList& lines, const QString& resultStart) {
@@ -491,17 +458,8 @@ class TWindowTest : public QObject {
 
   // Opens the memo's context menu as a right click does and clicks the entry of that text.
   void ChooseFromMemoMenu(const QString& entry) {
-    TWhenShown<QMenu> chooser([&entry](QMenu* menu) {
-      const QList<QAction*> actions = menu->actions();
-      const auto action = std::find_if(actions.begin(), actions.end(),
-                                       [&entry](QAction* a) { return a->text() == entry; });
-      QVERIFY2(action != actions.end(), qPrintable(entry));
-      QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(*action).center());
-    });
-    const QPoint at(30, 30);
-    QContextMenuEvent rightClick(QContextMenuEvent::Mouse, at,
-                                 form->Memo1->viewport()->mapToGlobal(at));
-    QApplication::sendEvent(form->Memo1->viewport(), &rightClick);
+    TWhenShown<QMenu> chooser([&entry](QMenu* menu) { ClickMenuEntry(menu, entry); });
+    RightClick(form->Memo1->viewport(), QPoint(30, 30));
     QVERIFY(chooser.Acted());
   }
 

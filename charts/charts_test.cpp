@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QBarSeries>
 #include <QBarSet>
+#include <QFile>
 #include <QImage>
 #include <QLineSeries>
 #include <QSet>
@@ -14,6 +15,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "charts/modal_testing.h"
 #include "charts/p_value_distribution.h"
 #include "charts/p_value_histogram.h"
 #include "charts/residual_bars.h"
@@ -251,6 +253,28 @@ class TChartsTest : public QObject {
 
     QVERIFY(!view->ExportPng(dir.filePath(QStringLiteral("missing/chart.png"))));
     QVERIFY(!view->ExportSvg(dir.filePath(QStringLiteral("missing/chart.svg"))));
+  }
+
+  void contextMenuSavesTheChart() {
+    TPValueHistogram histogram;
+    histogram.SetSources({Source("32 bit", kSample32)});
+    histogram.resize(640, 480);
+    histogram.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&histogram));
+    QTemporaryDir dir;
+    for (const QString& format : {QStringLiteral("PNG"), QStringLiteral("SVG")}) {
+      const QString path = dir.filePath(QStringLiteral("saved.") + format.toLower());
+      TWhenShown<QMenu> chooser([&format](QMenu* menu) {
+        ClickMenuEntry(menu, QStringLiteral("Save as %1…").arg(format));
+      });
+      TWhenShown<QFileDialog> namer([&path](QFileDialog* dialog) { EnterFileName(dialog, path); });
+      RightClick(histogram.viewport(), QPoint(100, 100));
+      QVERIFY(chooser.Acted());
+      QVERIFY(namer.Acted());
+      QVERIFY2(QFile::exists(path), qPrintable(path));
+    }
+    QVERIFY(!QImage(dir.filePath(QStringLiteral("saved.png"))).isNull());
+    QVERIFY(QSvgRenderer(dir.filePath(QStringLiteral("saved.svg"))).isValid());
   }
 };
 
