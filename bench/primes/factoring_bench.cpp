@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "bench/primes/random_numbers.h"
+#include "bench/primes/reference_factoring.h"
 #include "primes/primes.h"
 
 namespace {
@@ -49,6 +50,25 @@ void BM_GetFactorsWheel1e7(benchmark::State& state) {
   RunGetFactors(state, {10000019LL * 900000000013});
 }
 BENCHMARK(BM_GetFactorsWheel1e7)->Unit(benchmark::kMillisecond);
+
+// 3000000019 * 3030000073: two primes of 32 bits, far beyond the table.
+constexpr int64_t kTwo32BitPrimes = 3000000019LL * 3030000073LL;
+
+void BM_GetFactorsTwo32BitPrimes(benchmark::State& state) {
+  RunGetFactors(state, {kTwo32BitPrimes});
+}
+BENCHMARK(BM_GetFactorsTwo32BitPrimes)->Unit(benchmark::kMicrosecond);
+
+// The anchor: a textbook Pollard-Brent rho and Miller-Rabin with 128-bit remainders.
+void BM_ReferencePollardBrentTwo32BitPrimes(benchmark::State& state) {
+  std::vector<uint64_t> factors;
+  for (auto _ : state) {
+    factors.clear();
+    reference::Factor(kTwo32BitPrimes, factors);
+    benchmark::DoNotOptimize(factors.data());
+  }
+}
+BENCHMARK(BM_ReferencePollardBrentTwo32BitPrimes)->Unit(benchmark::kMicrosecond);
 
 // 897612484786617600, the int64 with the most divisors (103680).
 void BM_GetDivisorsMostDivisors(benchmark::State& state) {

@@ -3,10 +3,12 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <primesieve.hpp>
 #include <vector>
 
-#include "primes/plain_sieve.h"
 #include "bench/primes/random_numbers.h"
+#include "bench/primes/reference_factoring.h"
+#include "primes/plain_sieve.h"
 #include "primes/primes.h"
 
 namespace {
@@ -16,6 +18,16 @@ void BM_PlainSieveTo1000003(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(PlainSievePrimes(1000003).data());
 }
 BENCHMARK(BM_PlainSieveTo1000003)->Unit(benchmark::kMicrosecond);
+
+// The anchor: primesieve's segmented wheel sieve, collecting the same 78499 primes.
+void BM_PrimesieveTo1000003(benchmark::State& state) {
+  for (auto _ : state) {
+    std::vector<int64_t> primes;
+    primesieve::generate_primes(1000003, &primes);
+    benchmark::DoNotOptimize(primes.data());
+  }
+}
+BENCHMARK(BM_PrimesieveTo1000003)->Unit(benchmark::kMicrosecond);
 
 void BM_TPrimesCreate(benchmark::State& state) {
   for (auto _ : state) {
@@ -63,5 +75,19 @@ void BM_IsPrimeWheelPrime1e15(benchmark::State& state) {
   RunIsPrime(state, {1000000000000037});
 }
 BENCHMARK(BM_IsPrimeWheelPrime1e15)->Unit(benchmark::kMillisecond);
+
+// The largest int64 prime, 2^63 - 25.
+constexpr int64_t kLargestInt64Prime = 9223372036854775783;
+
+void BM_IsPrimeLargestInt64Prime(benchmark::State& state) {
+  RunIsPrime(state, {kLargestInt64Prime});
+}
+BENCHMARK(BM_IsPrimeLargestInt64Prime)->Unit(benchmark::kMicrosecond);
+
+// The anchor: a textbook deterministic Miller-Rabin with 128-bit remainders.
+void BM_ReferenceMillerRabinLargestInt64Prime(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(reference::IsPrime(kLargestInt64Prime));
+}
+BENCHMARK(BM_ReferenceMillerRabinLargestInt64Prime)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
