@@ -1,6 +1,6 @@
 #pragma once
-// Products modulo an odd n below 2^63 by Montgomery's reduction (R = 2^64), for the prime test
-// and the factoring beyond the table.
+// Products modulo an odd 64-bit n by Montgomery's reduction (R = 2^64), for the prime test and
+// the factoring beyond the table.
 
 #include <cstdint>
 
@@ -10,8 +10,8 @@ __extension__ using TUint128 = unsigned __int128;
 // equal residues have equal forms.
 class TMontgomery {
  public:
-  // For odd n, 3 <= n < 2^63.
-  explicit TMontgomery(uint64_t n) : n_(n), minus_inverse_(MinusInverse(n)) {
+  // For odd n >= 3.
+  explicit TMontgomery(uint64_t n) : n_(n), inverse_(Inverse(n)) {
     one_ = (0 - n) % n;  // 2^64 mod n
     r_squared_ = static_cast<uint64_t>(static_cast<TUint128>(one_) * one_ % n);
   }
@@ -23,18 +23,20 @@ class TMontgomery {
   uint64_t ToForm(uint64_t a) const { return Multiply(a % n_, r_squared_); }
 
   // The form of the product of the residues whose forms are a and b.
+  // (a b - m n) / 2^64 with m = a b n^-1 mod 2^64, so that the low halves cancel: the
+  // difference of the high halves, both below n, plus n when it is negative.
   uint64_t Multiply(uint64_t a, uint64_t b) const {
     const TUint128 t = static_cast<TUint128>(a) * b;
-    const uint64_t m = static_cast<uint64_t>(t) * minus_inverse_;
-    // t + m n < 2^126 + 2^127: no carry out of 128 bits, and the quotient is below 2n.
-    const auto r = static_cast<uint64_t>((t + static_cast<TUint128>(m) * n_) >> 64);
-    return r >= n_ ? r - n_ : r;
+    const uint64_t m = static_cast<uint64_t>(t) * inverse_;
+    const auto high = static_cast<uint64_t>(t >> 64);
+    const auto subtrahend = static_cast<uint64_t>((static_cast<TUint128>(m) * n_) >> 64);
+    return high >= subtrahend ? high - subtrahend : high - subtrahend + n_;
   }
 
   // The form of a + b, for forms a and b.
   uint64_t Add(uint64_t a, uint64_t b) const {
-    const uint64_t s = a + b;  // below 2^64 since n < 2^63
-    return s >= n_ ? s - n_ : s;
+    const uint64_t s = a + b;
+    return s < a || s >= n_ ? s - n_ : s;  // s < a: the sum passed 2^64
   }
 
   // The form of base^e, for the form base, by square and multiply from the top bit.
@@ -48,16 +50,16 @@ class TMontgomery {
   }
 
  private:
-  // -n^-1 modulo 2^64 by Newton's iteration; each step doubles the correct low bits (n is its
+  // n^-1 modulo 2^64 by Newton's iteration; each step doubles the correct low bits (n is its
   // own inverse modulo 8).
-  static uint64_t MinusInverse(uint64_t n) {
+  static uint64_t Inverse(uint64_t n) {
     uint64_t inverse = n;
     for (int i = 0; i < 5; ++i) inverse *= 2 - n * inverse;
-    return 0 - inverse;
+    return inverse;
   }
 
   uint64_t n_;
-  uint64_t minus_inverse_;
+  uint64_t inverse_;
   uint64_t one_;
   uint64_t r_squared_;
 };

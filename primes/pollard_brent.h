@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-// A divisor d of the odd composite n < 2^63 with 1 < d < n. The walk y := y^2 + c runs in
+// A divisor d of the odd composite n with 1 < d < n. The walk y := y^2 + c runs in
 // Montgomery form and multiplies 128 differences per gcd; a walk that closes without a proper
 // divisor starts again with the next c.
 uint64_t PollardBrent(uint64_t n);
