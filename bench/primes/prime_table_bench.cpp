@@ -64,17 +64,17 @@ void BM_IsPrimeBeyondTableRandom(benchmark::State& state) {
 }
 BENCHMARK(BM_IsPrimeBeyondTableRandom);
 
-// Primes near 10^12: division by every table prime.
+// Primes near 10^12.
 void BM_IsPrimeBeyondTablePrime1e12(benchmark::State& state) {
   RunIsPrime(state, PrimesAfter(RandomNumbers(999000000000, 1000000000000, 16)));
 }
 BENCHMARK(BM_IsPrimeBeyondTablePrime1e12)->Unit(benchmark::kMicrosecond);
 
-// A prime near 10^15: the whole table, then about 8.4 million wheel candidates.
-void BM_IsPrimeWheelPrime1e15(benchmark::State& state) {
+// The prime 10^15 + 37.
+void BM_IsPrimePrime1e15(benchmark::State& state) {
   RunIsPrime(state, {1000000000000037});
 }
-BENCHMARK(BM_IsPrimeWheelPrime1e15)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IsPrimePrime1e15)->Unit(benchmark::kMicrosecond);
 
 // The largest int64 prime, 2^63 - 25.
 constexpr int64_t kLargestInt64Prime = 9223372036854775783;
