@@ -104,6 +104,21 @@ class Factoring : public testing::Test {
         std::all_of(divisors.begin(), divisors.end(), [n](int64_t d) { return n % d == 0; }));
   }
 
+  // Multiplies p into product and adds it to factors, unless the product would pass 2^63 - 1.
+  static bool MultiplyIn(int64_t p, int64_t& product, std::vector<int64_t>& factors) {
+    if (p > kMax / product) return false;
+    product *= p;
+    factors.push_back(p);
+    return true;
+  }
+
+  // Checks everything derived from the factorisation of n, the product of the factors.
+  void ExpectProductOf(std::vector<int64_t> factors, int64_t n) {
+    std::sort(factors.begin(), factors.end());
+    ExpectFactorisation(n, factors);
+    ExpectDivisorsOf(n, factors);
+  }
+
   TPrimes primes;
 };
 
@@ -236,7 +251,7 @@ TEST_F(Factoring, MatchesBruteForce) {
   EXPECT_TRUE(messages.texts.empty());
 }
 
-// Random products of primes from the table, just beyond it (wheel and prime phases) and far
+// Random products of primes from the table, just beyond it (split by Pollard-Brent) and far
 // beyond it (a prime cofactor up to 10^14), with repeats, up to 2^63.
 TEST_F(Factoring, RandomProductsOfKnownPrimes) {
   const uint64_t seed = 20261222;
@@ -266,15 +281,11 @@ TEST_F(Factoring, RandomProductsOfKnownPrimes) {
         p = GmpNextPrime(static_cast<int64_t>(std::exp(log_far(random))));
         has_far = true;
       }
-      if (p > kMax / product) break;
-      product *= p;
-      factors.push_back(p);
+      if (!MultiplyIn(p, product, factors)) break;
     }
-    std::sort(factors.begin(), factors.end());
-    const int64_t n = product;
-    SCOPED_TRACE(testing::Message() << "seed " << seed << ", round " << round << ", n = " << n);
-    ExpectFactorisation(n, factors);
-    ExpectDivisorsOf(n, factors);
+    SCOPED_TRACE(testing::Message() << "seed " << seed << ", round " << round
+                                    << ", n = " << product);
+    ExpectProductOf(factors, product);
   }
   EXPECT_TRUE(messages.texts.empty());
 }
@@ -295,22 +306,15 @@ TEST_F(Factoring, RandomProductsOfPrimesBeyondTable) {
       const int64_t p = round % 5 == 0 && !factors.empty()
                             ? factors.back()
                             : GmpNextPrime(static_cast<int64_t>(std::exp(log_large(random))));
-      if (p > kMax / product) break;
-      product *= p;
-      factors.push_back(p);
+      if (!MultiplyIn(p, product, factors)) break;
     }
     if (factors.size() < 2) continue;
     for (int i = round % 3; i > 0; --i) {
-      const int64_t p = primes.Prime[small_index(random)];
-      if (p > kMax / product) break;
-      product *= p;
-      factors.push_back(p);
+      if (!MultiplyIn(primes.Prime[small_index(random)], product, factors)) break;
     }
-    std::sort(factors.begin(), factors.end());
-    const int64_t n = product;
-    SCOPED_TRACE(testing::Message() << "seed " << seed << ", round " << round << ", n = " << n);
-    ExpectFactorisation(n, factors);
-    ExpectDivisorsOf(n, factors);
+    SCOPED_TRACE(testing::Message() << "seed " << seed << ", round " << round
+                                    << ", n = " << product);
+    ExpectProductOf(factors, product);
   }
   EXPECT_TRUE(messages.texts.empty());
 }
