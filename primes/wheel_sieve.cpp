@@ -106,14 +106,12 @@ void FillFromPattern(uint8_t* segment, int64_t first, int64_t bytes) {
 // each progression past it.
 void SieveSegment(uint8_t* segment, int64_t first, int64_t bytes,
                   std::vector<TMultiples>& progressions) {
-  const int64_t end = first + bytes;
-  uint8_t* const origin = segment - first;
   for (TMultiples& m : progressions) {
     const int64_t step = m.step;  // locals: the byte stores could alias the progression
     const uint8_t keep = m.keep;
-    int64_t i = m.next_byte;
-    for (; i < end; i += step) origin[i] &= keep;
-    m.next_byte = i;
+    int64_t i = m.next_byte - first;
+    for (; i < bytes; i += step) segment[i] &= keep;
+    m.next_byte = first + i;
   }
 }
 
