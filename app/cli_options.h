@@ -9,7 +9,7 @@
 
 #include "app/seeding.h"
 
-enum class TCliCommand { Demo, Dice, Digits, Quantiles, Help };
+enum class TCliCommand { Demo, Dice, Digits, Quantiles, Help, Version };
 
 // The most bins of the quantile test for which GAMMQ gives every probability a run can need
 // without a non-convergence warning: its series converges within 100 terms for every chi-square
@@ -35,3 +35,6 @@ TCliParse ParseCommandLine(const std::vector<std::string>& args);
 
 // The usage text printed by --help.
 std::string CliUsage();
+
+// The line printed by --version: the program's name and version.
+std::string CliVersion();

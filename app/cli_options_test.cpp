@@ -115,4 +115,11 @@ TEST(CliOptions, BinsLimitIsTheLastWhereGammqConvergesForEveryStatistic) {
             std::vector<std::string>{"pause in GSER - a too large, itmax too small"});
 }
 
+TEST(CliOptions, VersionAsTheOnlyWord) {
+  EXPECT_EQ(ParseCommandLine({"--version"}).options.command, TCliCommand::Version);
+  EXPECT_EQ(ParseCommandLine({"demo", "--version"}).error,
+            "unknown option '--version' (see --help)");
+  EXPECT_NE(CliUsage().find("--version"), std::string::npos);
+}
+
 }  // namespace
