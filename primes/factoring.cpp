@@ -23,9 +23,9 @@ void StoreAt(std::vector<T>& array, int32_t index, const T& value) {
   array[index] = value;
 }
 
-// The prime factors of m, every one beyond the table, with multiplicity and in ascending
-// order: m itself when the Miller-Rabin test accepts it, otherwise the factors of the two
-// parts a Pollard-Brent split gives.
+// Inserts the prime factors of m, with multiplicity, into the ascending list factors: m itself
+// when the Miller-Rabin test accepts it, otherwise the factors of the two parts of a
+// Pollard-Brent split. Every prime factor of m lies beyond the table (so m is odd and prime to 3).
 void AppendLargePrimeFactors(uint64_t m, std::vector<int64_t>& factors) {
   if (MillerRabinIsPrime(m)) {
     factors.insert(std::upper_bound(factors.begin(), factors.end(), static_cast<int64_t>(m)),
