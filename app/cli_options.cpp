@@ -11,12 +11,14 @@ struct TIntegerOption {
   int32_t TCliOptions::*field;
   int32_t min, max;
   bool digitsOrQuantiles;  // false: quantiles only
+  const char* beyond = "";  // added to the range error: where larger values are served
 };
 
 constexpr TIntegerOption kIntegerOptions[] = {
     {"--trials", &TCliOptions::trials, 1, 1000000, true},
     {"--samples", &TCliOptions::samples, 2, 2147483647, true},
-    {"--bins", &TCliOptions::bins, 2, 10000, false},
+    {"--bins", &TCliOptions::bins, 2, kQuantileBinsMax, false,
+     " (for more bins use rngchisq-cli test bins)"},
 };
 
 template <class T>
@@ -56,7 +58,8 @@ std::string CliUsage() {
          "  --seed32 S   state of the platform's 32-bit generator, 0 to 4294967295\n"
          "  --seed64 S   state of the 64-bit generator, 0 to 18446744073709551615\n"
          "option of quantiles:\n"
-         "  --bins B     number of bins, 2 to 10000 (default 10)\n"
+         "  --bins B     number of bins, 2 to 777 (default 10)\n"
+         "               (more bins: rngchisq-cli test bins)\n"
          "Without a seed the run seeds from the clock and prints the seeds on stderr.\n";
 }
 
@@ -103,7 +106,7 @@ TCliParse ParseCommandLine(const std::vector<std::string>& args) {
       }
       const std::optional<int64_t> parsed = ParseDecimal<int64_t>(value);
       if (!hasValue || !parsed || *parsed < option.min || *parsed > option.max) {
-        result.error = RangeText(option.name, option.min, option.max);
+        result.error = RangeText(option.name, option.min, option.max) + option.beyond;
         return result;
       }
       options.*option.field = static_cast<int32_t>(*parsed);

@@ -11,6 +11,11 @@
 
 enum class TCliCommand { Demo, Dice, Digits, Quantiles, Help, Version };
 
+// The most bins of the quantile test for which GAMMQ gives every probability a run can need
+// without a non-convergence warning: its series converges within 100 terms for every chi-square
+// just below B + 1, the hardest case, up to 777 bins, and not from 778 on.
+constexpr int32_t kQuantileBinsMax = 777;
+
 struct TCliOptions {
   TCliCommand command = TCliCommand::Help;
   int32_t trials = 10;      // the window's start values
