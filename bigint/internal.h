@@ -219,4 +219,13 @@ inline constexpr int64_t kDivisionLazyBound = int64_t{1} << 60;
 void LongDivideGroups(TConstGroups u, TConstGroups v, TGroups q, TGroups r, TGroups work,
                       int64_t B, int64_t bound = kDivisionLazyBound);
 
+
+// ---- Roots ---------------------------------------------------------------------------
+
+// floor(n^(1/r)) for 1 <= n <= 2^63-1 and r >= 2, exactly.
+int64_t SmallRoot(int64_t n, int64_t r);
+// x := floor(sqrt(x)) for x beyond 2^63-1 (at least two groups), by the divide-and-conquer
+// square root with one half-length division per level.
+void SquareRoot(TInteger& x);
+
 }  // namespace bigint
