@@ -30,54 +30,6 @@ bool PowerExceeds(int64_t b, int64_t r, int64_t n) {
   return false;
 }
 
-// A value above the r-th root of x (x beyond 2^63-1, r >= 3): 10^(log10(x) / r) from the
-// top groups, widened by far more than its rounding, in x's base.
-void RootEstimate(const TInteger& x, int64_t r, TInteger& estimate) {
-  const size_t groups = x.fDigits.size();
-  const size_t lowest = groups > 3 ? groups - 3 : 0;
-  long double top = 0;
-  for (size_t i = groups; i-- > lowest;) {
-    top = top * static_cast<long double>(x.Base) + static_cast<long double>(x.fDigits[i]);
-  }
-  const long double digits =
-      (std::log10(top) + static_cast<long double>(lowest) * bigint::GetGroupDigits(x)) /
-      static_cast<long double>(r);
-  // estimate := m 10^e with m below 10^18 + 2.
-  const auto e = static_cast<int64_t>(std::max(0.0L, std::floor(digits) - 17));
-  const long double m = std::pow(10.0L, digits - static_cast<long double>(e));
-  const auto mantissa = static_cast<int64_t>(std::ceil(m * (1 + 1e-12L))) + 1;
-  estimate.Assign(std::to_string(mantissa) + std::string(static_cast<size_t>(e), '0'));
-}
-
-// x := floor(x^(1/r)) for x beyond 2^63-1 and r >= 3: the integer Newton iteration
-// g := ((r-1) g + x div g^(r-1)) div r from a start above the root, which decreases while g is
-// above the root and stops, exactly at the root, at the first step that does not decrease.
-void NewtonRoot(TInteger& x, int64_t r) {
-  TScratch g(0, x.Base);
-  TScratch next(0, x.Base);
-  TScratch power(0, x.Base);
-  RootEstimate(x, r, *g);
-  for (;;) {  // the estimate is meant to be above the root already; make sure
-    power->Assign(*g);
-    power->Pow(r);
-    if (power->Compare(x) > 0) break;
-    g->Mult(2);
-  }
-  for (;;) {
-    power->Assign(*g);
-    power->Pow(r - 1);
-    next->Assign(x);
-    next->Divide(*power);
-    power->Assign(*g);
-    power->Mult(r - 1);
-    next->Add(*power);
-    next->Divide(r);
-    if (next->Compare(*g) >= 0) break;
-    g->Assign(*next);
-  }
-  x.Assign(*g);
-}
-
 }  // namespace
 
 namespace bigint {
@@ -138,7 +90,7 @@ void TInteger::NRoot(int64_t Root) {
   if (r == 2) {
     bigint::SquareRoot(*this);
   } else {
-    NewtonRoot(*this, r);
+    bigint::NewtonRoot(*this, r);
   }
 }
 
