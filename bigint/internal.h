@@ -224,11 +224,11 @@ void LongDivideGroups(TConstGroups u, TConstGroups v, TGroups q, TGroups r, TGro
 
 // floor(n^(1/r)) for 1 <= n <= 2^63-1 and r >= 2, exactly.
 int64_t SmallRoot(int64_t n, int64_t r);
-// x := floor(sqrt(x)) for x beyond 2^63-1 (at least two groups), by the divide-and-conquer
+// x := floor(sqrt(x)) for x beyond 2^63-1 at DigitBase, by the divide-and-conquer
 // square root with one half-length division per level.
 void SquareRoot(TInteger& x);
-// x := floor(x^(1/r)) for x beyond 2^63-1 and r >= 3, by Newton's iteration from above,
-// started from the root of x's top part (recursively).
+// x := floor(x^(1/r)) for x beyond 2^63-1 at DigitBase and r >= 3, by Newton's iteration
+// from above, started from the root of x's top part (recursively).
 void NewtonRoot(TInteger& x, int64_t r);
 
 }  // namespace bigint

@@ -87,6 +87,13 @@ void TInteger::NRoot(int64_t Root) {
     AssignOne();
     return;
   }
+  if (Base != DigitBase) {  // the kernels work at the scratch values' base
+    TInteger atDigitBase;
+    atDigitBase.Assign(*this);
+    atDigitBase.NRoot(r);
+    Assign(atDigitBase);
+    return;
+  }
   if (r == 2) {
     bigint::SquareRoot(*this);
   } else {

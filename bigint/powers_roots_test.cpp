@@ -276,6 +276,31 @@ TEST(Roots, SquareRootAgreesWithGmpAtEveryBase) {
   EXPECT_EQ(ScratchCount, 0);
 }
 
+// A record created under another digit base keeps its base through every path of the roots
+// and the factorial, and the value is right.
+TEST(Roots, ResultsKeepTheRecordsOwnBase) {
+  SetDigitBase(1000);
+  const TInteger value = Big("123456789012345678901234567890123456789012345678901234567890");
+  const TInteger small = 4000;
+  SetDigitBase(100000);
+  for (const int64_t r : {2, 3, 7, 200}) {
+    TInteger x = value;
+    x.NRoot(r);
+    TMpz expected;
+    mpz_root(expected.get(), ToMpz(value).get(), static_cast<unsigned long>(r));
+    EXPECT_EQ(x.Base, 1000) << "root " << r;
+    EXPECT_EQ(ToMpz(x).Text(), expected.Text()) << "root " << r;
+    EXPECT_TRUE(IsNormal(x));
+  }
+  TInteger f = small;
+  f.Factorial();
+  TMpz expected;
+  mpz_fac_ui(expected.get(), 4000);
+  EXPECT_EQ(f.Base, 1000);
+  EXPECT_EQ(ToMpz(f).Text(), expected.Text());
+  EXPECT_EQ(ScratchCount, 0);
+}
+
 TEST(Factorial, FixedResults) {
   for (const auto& [n, result] : {std::pair{"0", "1"}, std::pair{"1", "1"}, std::pair{"2", "2"},
                                   std::pair{"5", "120"},

@@ -182,9 +182,11 @@ void SquareRoot(TInteger& x) {
     scaled.Assign(x);
     scaled.Mult(c * c);
   }
+  TInteger root;
   TInteger remainder;
-  SquareRootRemainder(scaled, h, x, remainder);
-  if (c > 1) DivideRemInt64(x, c);
+  SquareRootRemainder(scaled, h, root, remainder);
+  if (c > 1) DivideRemInt64(root, c);
+  x.Assign(root);
 }
 
 }  // namespace bigint
