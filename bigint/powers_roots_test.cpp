@@ -122,47 +122,6 @@ TEST(Roots, FixedResults) {
   EXPECT_EQ(ScratchCount, 0);
 }
 
-// Roots against mpz_root: random values of all sizes (around 2^63 too), perfect powers q^r and
-// their neighbours q^r - 1 and q^r + 1.
-TEST_P(PowersOracle, RootsAgreeWithGmp) {
-  TOperands operands(2);
-  SCOPED_TRACE(testing::Message() << "seed " << TestSeed() << ", base " << DigitBase);
-  auto check = [](const TMpz& value, int64_t r) {
-    TMpz expected;
-    mpz_root(expected.get(), value.get(), static_cast<unsigned long>(r));
-    TInteger x = FromMpz(value);
-    x.NRoot(r);
-    ASSERT_EQ(ToMpz(x).Text(), expected.Text()) << value.Text() << " root " << r;
-    ASSERT_TRUE(IsNormal(x));
-  };
-  for (const int64_t r : {2, 3, 5, 7, 13}) {
-    for (const int32_t size : {1, 2, 3, 4, 5, 12, 40}) {
-      check(ToMpz(operands.Next(size * GroupDigits / 5 + 1, false)), r);
-      // A perfect power and its neighbours, with roots of about size groups.
-      TMpz q = ToMpz(operands.Next((size + static_cast<int32_t>(r) - 1) / static_cast<int32_t>(r) + 1, false));
-      if (size <= 4) mpz_fdiv_q_2exp(q.get(), q.get(), static_cast<unsigned long>(size * 7));
-      if (mpz_sgn(q.get()) == 0) mpz_set_ui(q.get(), 2);
-      TMpz power;
-      mpz_pow_ui(power.get(), q.get(), static_cast<unsigned long>(r));
-      for (const int delta : {-1, 0, 1}) {
-        TMpz v;
-        if (delta < 0) mpz_sub_ui(v.get(), power.get(), 1);
-        else mpz_add_ui(v.get(), power.get(), static_cast<unsigned long>(delta));
-        check(v, r);
-      }
-    }
-  }
-  // Values just below and above 2^63.
-  for (int delta = -3; delta <= 3; ++delta) {
-    TMpz v;
-    mpz_ui_pow_ui(v.get(), 2, 63);
-    if (delta < 0) mpz_sub_ui(v.get(), v.get(), static_cast<unsigned long>(-delta));
-    else mpz_add_ui(v.get(), v.get(), static_cast<unsigned long>(delta));
-    for (const int64_t r : {2, 3, 4, 5, 9, 21, 62, 63, 64}) check(v, r);
-  }
-  EXPECT_EQ(ScratchCount, 0);
-}
-
 // mpz_root's answer for value and r, and ours from the value at DigitBase.
 void ExpectRootAsGmp(const TMpz& value, int64_t r) {
   TMpz expected;
@@ -180,6 +139,31 @@ TMpz PowerPlus(const TMpz& k, int64_t r, long delta) {
   if (delta < 0) mpz_sub_ui(v.get(), v.get(), static_cast<unsigned long>(-delta));
   else mpz_add_ui(v.get(), v.get(), static_cast<unsigned long>(delta));
   return v;
+}
+
+// Roots against mpz_root: random values of all sizes (around 2^63 too), perfect powers q^r and
+// their neighbours q^r - 1 and q^r + 1.
+TEST_P(PowersOracle, RootsAgreeWithGmp) {
+  TOperands operands(2);
+  SCOPED_TRACE(testing::Message() << "seed " << TestSeed() << ", base " << DigitBase);
+  for (const int64_t r : {2, 3, 5, 7, 13}) {
+    for (const int32_t size : {1, 2, 3, 4, 5, 12, 40}) {
+      ExpectRootAsGmp(ToMpz(operands.Next(size * GroupDigits / 5 + 1, false)), r);
+      // A perfect power and its neighbours, with roots of about size groups.
+      TMpz q = ToMpz(operands.Next((size + static_cast<int32_t>(r) - 1) / static_cast<int32_t>(r) + 1, false));
+      if (size <= 4) mpz_fdiv_q_2exp(q.get(), q.get(), static_cast<unsigned long>(size * 7));
+      if (mpz_sgn(q.get()) == 0) mpz_set_ui(q.get(), 2);
+      for (const long delta : {-1l, 0l, 1l}) ExpectRootAsGmp(PowerPlus(q, r, delta), r);
+    }
+  }
+  // Values just below and above 2^63.
+  TMpz two;
+  mpz_set_ui(two.get(), 2);
+  for (long delta = -3; delta <= 3; ++delta) {
+    const TMpz v = PowerPlus(two, 63, delta);
+    for (const int64_t r : {2, 3, 4, 5, 9, 21, 62, 63, 64}) ExpectRootAsGmp(v, r);
+  }
+  EXPECT_EQ(ScratchCount, 0);
 }
 
 // Large root orders with small roots, where the iteration once stepped below the root and
