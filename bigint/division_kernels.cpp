@@ -104,9 +104,11 @@ void LongDivideGroups(TConstGroups u, TConstGroups v, TGroups q, TGroups r, TGro
     for (size_t j = m - n + 1; j-- > 0;) {
       // The top of the remainder is group j + n; every group above it is 0.
       const size_t topGroup = j + n;
+      // The window: groups topGroup down to topGroup - s, exactly (zeros below group 0).
       const ptrdiff_t low = static_cast<ptrdiff_t>(topGroup) - s;
+      const ptrdiff_t lowestHeld = std::max<ptrdiff_t>(low, 0);
       TWide window = w[topGroup];
-      for (ptrdiff_t k = static_cast<ptrdiff_t>(topGroup) - 1; k >= std::max<ptrdiff_t>(low, 0); --k) {
+      for (auto k = static_cast<ptrdiff_t>(topGroup) - 1; k >= lowestHeld; --k) {
         window = window * base + w[static_cast<size_t>(k)];
       }
       for (ptrdiff_t k = low; k < 0; ++k) window *= base;
