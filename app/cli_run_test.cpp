@@ -174,6 +174,13 @@ TEST(CliRun, BadArgumentsExitWithStatusTwo) {
   EXPECT_NE(help.out.find("usage: rngchisq-cli"), std::string::npos);
 }
 
+TEST(CliRun, VersionPrintsTheProjectVersion) {
+  const TRun run = RunCli({"--version"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, "rngchisq-cli " RNGCHISQ_VERSION "\n");
+  EXPECT_EQ(run.err, "");
+}
+
 // Seeds whose generators give the top slice's largest value at draw `position`.
 TSeeds TopSliceAt(uint64_t position) {
   return {JumpRandSeed(0xFFFFFFFFu, (uint64_t{1} << 32) - (position + 1)),
