@@ -19,6 +19,7 @@ constexpr TIntegerOption kIntegerOptions[] = {
     {"--samples", &TCliOptions::samples, 2, 2147483647, true},
     {"--bins", &TCliOptions::bins, 2, kQuantileBinsMax, false,
      " (for more bins use rngchisq-cli test bins)"},
+    {"--jobs", &TCliOptions::jobs, 1, 4096, true},
 };
 
 template <class T>
@@ -57,6 +58,8 @@ std::string CliUsage() {
          "  --samples N  samples per trial, 2 to 2147483647 (default 10000)\n"
          "  --seed32 S   state of the platform's 32-bit generator, 0 to 4294967295\n"
          "  --seed64 S   state of the 64-bit generator, 0 to 18446744073709551615\n"
+         "  --jobs J     workers, 1 to 4096 (default: one per core; 1 draws on one thread)\n"
+         "  --progress   a progress line on stderr (the default when stderr is a terminal)\n"
          "option of quantiles:\n"
          "  --bins B     number of bins, 2 to 777 (default 10)\n"
          "               (more bins: rngchisq-cli test bins)\n"
@@ -91,6 +94,14 @@ TCliParse ParseCommandLine(const std::vector<std::string>& args) {
     if (name == "--help" || name == "-h") {
       options.command = TCliCommand::Help;
       return result;
+    }
+    if (name == "--progress") {
+      if (!generatorTest) {
+        result.error = name + " does not apply to " + args[0];
+        return result;
+      }
+      options.progress = true;
+      continue;
     }
     const bool hasValue = i + 1 < args.size();
     const std::string value = hasValue ? args[i + 1] : std::string();

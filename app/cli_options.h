@@ -1,7 +1,7 @@
 #pragma once
 // The headless runner's command line:
 //   rngchisq-cli demo | dice | digits | quantiles [--trials T] [--samples N] [--bins B]
-//                [--seed32 S] [--seed64 S]
+//                [--seed32 S] [--seed64 S] [--jobs J] [--progress]
 
 #include <cstdint>
 #include <string>
@@ -22,6 +22,8 @@ struct TCliOptions {
   int32_t samples = 10000;
   int32_t bins = 10;
   TSeeds seeds;
+  int32_t jobs = 0;       // workers of digits and quantiles; 0: one per core
+  bool progress = false;  // a progress line on stderr
 };
 
 // The outcome of parsing: the options, or a one-line error naming the option and its range.

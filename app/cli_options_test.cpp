@@ -22,18 +22,23 @@ TEST(CliOptions, DefaultsAreTheWindowStartValues) {
   EXPECT_EQ(p.options.bins, 10);
   EXPECT_FALSE(p.options.seeds.seed32);
   EXPECT_FALSE(p.options.seeds.seed64);
+  EXPECT_EQ(p.options.jobs, 0);  // one per core
+  EXPECT_FALSE(p.options.progress);
 }
 
 TEST(CliOptions, ValuesAtTheirLimits) {
   const TCliParse p = ParseCommandLine({"quantiles", "--trials", "1000000", "--samples",
                                         "2147483647", "--bins", "777", "--seed32",
-                                        "4294967295", "--seed64", "18446744073709551615"});
+                                        "4294967295", "--seed64", "18446744073709551615",
+                                        "--jobs", "4096", "--progress"});
   ASSERT_TRUE(p.error.empty()) << p.error;
   EXPECT_EQ(p.options.trials, 1000000);
   EXPECT_EQ(p.options.samples, 2147483647);
   EXPECT_EQ(p.options.bins, 777);
   EXPECT_EQ(p.options.seeds.seed32, 4294967295u);
   EXPECT_EQ(p.options.seeds.seed64, 18446744073709551615u);
+  EXPECT_EQ(p.options.jobs, 4096);
+  EXPECT_TRUE(p.options.progress);
   EXPECT_TRUE(ParseCommandLine({"digits", "--trials", "1", "--samples", "2"}).error.empty());
 }
 
@@ -65,6 +70,12 @@ const TBadCase kBadCases[] = {
     {{"digits", "--bins", "5"}, "--bins does not apply to digits"},
     {{"demo", "--trials", "5"}, "--trials does not apply to demo"},
     {{"dice", "--seed32", "5"}, "--seed32 does not apply to dice"},
+    {{"digits", "--jobs", "0"}, "--jobs takes an integer from 1 to 4096"},
+    {{"quantiles", "--jobs", "4097"}, "--jobs takes an integer from 1 to 4096"},
+    {{"quantiles", "--jobs"}, "--jobs takes an integer from 1 to 4096"},
+    {{"dice", "--jobs", "2"}, "--jobs does not apply to dice"},
+    {{"demo", "--progress"}, "--progress does not apply to demo"},
+    {{"digits", "--progress", "3"}, "unknown option '3' (see --help)"},
 };
 
 TEST(CliOptions, BadArgumentsNameTheOptionAndItsRange) {
