@@ -4,10 +4,13 @@
 // scratch pool), and magnitude kernels over spans of groups in a base B that return their
 // carry or borrow and know nothing of signs.
 
+#include <emmintrin.h>
+
 #include <cstdint>
 #include <optional>
 #include <span>
 #include <type_traits>
+#include <vector>
 
 #include "bigint/tinteger.h"
 
@@ -186,5 +189,85 @@ int64_t SubtractShifted(TGroups u, TConstGroups t, size_t j, int64_t B);
 int64_t DivideRemInt64(TInteger& x, int64_t d);
 // The magnitude of x := its half, truncated; the sign is kept (0 when the result is zero).
 void HalveMagnitude(TInteger& x);
+
+}  // namespace bigint
+
+// ---- Shared kernels of the modular power, the gcd and the hexadecimal text ---------------
+
+namespace bigint {
+
+// row[j] += factor times b[j] for every j, with factor and the groups of b below 2^32: two
+// groups at a time by the SSE2 multiply of unsigned 32-bit halves into 64-bit products.
+inline void MultiplyAdd(int64_t* row, TConstGroups b, int64_t factor) {
+  const __m128i f = _mm_set1_epi64x(factor);
+  const int64_t* in = b.data();
+  const size_t n = b.size();
+  size_t j = 0;
+  for (; j + 4 <= n; j += 4) {
+    const __m128i g0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + j));
+    const __m128i g1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + j + 2));
+    const __m128i w0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + j));
+    const __m128i w1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + j + 2));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(row + j), _mm_add_epi64(w0, _mm_mul_epu32(g0, f)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(row + j + 2),
+                     _mm_add_epi64(w1, _mm_mul_epu32(g1, f)));
+  }
+  for (; j < n; ++j) row[j] += factor * in[j];
+}
+
+// The magnitude held in `groups` (groups of fromDigits decimal digits, least significant
+// first) times 10^shift, as groups of toDigits decimal digits (1 .. 19), least significant
+// first, with no zero group at the top (no groups at all for zero).
+template <typename TOut, typename TIn>
+std::vector<TOut> RegroupDecimal(std::span<const TIn> groups, int32_t fromDigits,
+                                 int32_t toDigits, int32_t shift = 0);
+
+// The magnitude of x as binary limbs of 64 bits, least significant first, with no zero limb
+// at the top (none for zero).
+std::vector<uint64_t> BinaryLimbs(const TInteger& x);
+// x := the value of the binary limbs (least significant first), positive or zero, in x's own
+// Base.
+void AssignBinaryLimbs(TInteger& x, std::span<const uint64_t> limbs);
+
+// Arithmetic modulo a modulus coprime to 10 in Montgomery's form: a residue is a value r in
+// 0 .. m-1 standing for r R^-1 mod m, R = W^n, held in n groups of the working base W = 10^w,
+// the largest w up to 8 whose products of n groups stay inside 64-bit sums. A product then
+// needs no division by m: n multiply-add rows clear the low n groups instead.
+class TMontgomery {
+ public:
+  using TResidue = std::vector<int64_t>;
+
+  // True when the magnitude of m is coprime to 10 (odd, and not a multiple of 5).
+  static bool Applies(const TInteger& m);
+  // For the magnitude of m, which Applies.
+  explicit TMontgomery(const TInteger& m);
+
+  // The residue of the magnitude of x (one division by m).
+  TResidue ToResidue(const TInteger& x) const;
+  // x := the value the residue stands for, positive or zero, in x's own Base.
+  void FromResidue(const TResidue& r, TInteger& x);
+  // The residue of 1.
+  const TResidue& One() const { return one_; }
+  // r := a times b (r may be a or b).
+  void Multiply(TResidue& r, const TResidue& a, const TResidue& b);
+  // r := a squared (r may be a).
+  void Square(TResidue& r, const TResidue& a);
+  // a^e for e > 0 given by its binary limbs: left to right over the bits of e with a sliding
+  // window of odd powers, its width chosen for the bit length of e.
+  TResidue Power(const TResidue& a, std::span<const uint64_t> e);
+
+ private:
+  // t (2n + 1 groups) := t R^-1 mod m, into r.
+  void Reduce(TResidue& r);
+
+  int32_t w_;            // decimal digits per working group
+  int64_t W_;            // the working base 10^w
+  size_t n_;             // groups of the modulus
+  TResidue m_;           // the modulus in working groups
+  int64_t mInverse_;     // -1/m mod W
+  TResidue one_;         // R mod m
+  TInteger modulus_;     // the modulus as a record, for the one division of ToResidue
+  std::vector<int64_t> t_;  // the double-length product
+};
 
 }  // namespace bigint

@@ -1,6 +1,9 @@
-// Modular arithmetic: modular power, modular inverse and the greatest common divisor.
+// Modular arithmetic: modular power, modular inverse and the greatest common divisor. The
+// power works in Montgomery's form for moduli coprime to 10 (montgomery.cpp), else by
+// square-and-multiply with a division after every product.
 
 #include <utility>
+#include <vector>
 
 #include "bigint/internal.h"
 
@@ -12,6 +15,17 @@ void TInteger::ModPow(const TInteger& I2, const TInteger& m) {
     return;
   }
   if (I2.IsNegative() || m.IsZero()) return;
+  if (!IsZero() && bigint::TMontgomery::Applies(m)) {
+    // The magnitude's power in Montgomery's form; the truncated remainders of the plain
+    // method below give a negative base a negative result exactly when the exponent is odd.
+    const bool negative = IsNegative() && I2.IsOdd();
+    const std::vector<uint64_t> e = bigint::BinaryLimbs(I2);
+    bigint::TMontgomery mont(m);
+    mont.FromResidue(mont.Power(mont.ToResidue(*this), e), *this);
+    if (negative) ChangeSign();
+    return;
+  }
+  // Moduli with a factor 2 or 5, and a zero base.
   // Copies of both, so that either may be self.
   TScratch modulus(m);
   TScratch one(1);
