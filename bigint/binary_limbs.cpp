@@ -32,11 +32,12 @@ class TDivideByLimbTen {
     uint64_t q1 = static_cast<uint64_t>(q >> 64) + 1;
     const auto q0 = static_cast<uint64_t>(q);
     uint64_t r = lo - q1 * kLimbTen;
-    if (r > q0) {
-      --q1;
-      r += kLimbTen;
-    }
-    if (r >= kLimbTen) {
+    // The first correction is as likely as not, so it is made without a branch; the second
+    // is rare.
+    const uint64_t mask = uint64_t{0} - static_cast<uint64_t>(r > q0);
+    q1 += mask;
+    r += mask & kLimbTen;
+    if (r >= kLimbTen) [[unlikely]] {
       ++q1;
       r -= kLimbTen;
     }
@@ -119,12 +120,19 @@ void AssignBinaryLimbs(TInteger& x, std::span<const uint64_t> limbs) {
   std::vector<uint64_t> decimal;
   decimal.reserve(q.size() * 64 / 63 + 1);
   const TDivideByLimbTen divide;
-  // Repeated division by 10^19 from the top; each pass gives one group of 19 digits.
+  // Repeated division by 10^19 from the top, each giving one group of 19 digits, four
+  // divisions fused into one sweep: division p takes the quotient limb that division p - 1
+  // has just produced, so the four chains of remainders run side by side.
+  constexpr size_t kFused = 4;
   while (!q.empty()) {
-    uint64_t rem = 0;
-    for (size_t i = q.size(); i-- > 0;) q[i] = divide(rem, q[i], rem);
-    if (q.back() == 0) q.pop_back();
-    decimal.push_back(rem);
+    std::array<uint64_t, kFused> rem{};
+    for (size_t i = q.size(); i-- > 0;) {
+      uint64_t limb = q[i];
+      for (auto& r : rem) limb = divide(r, limb, r);
+      q[i] = limb;
+    }
+    while (!q.empty() && q.back() == 0) q.pop_back();
+    decimal.insert(decimal.end(), rem.begin(), rem.end());
   }
   x.fDigits = RegroupDecimal<int64_t>(std::span<const uint64_t>(decimal), kLimbDigits,
                                       GetGroupDigits(x));
