@@ -270,4 +270,24 @@ class TMontgomery {
   std::vector<int64_t> t_;  // the double-length product
 };
 
+// Lehmer's gcd on records at DigitBase: single-value Euclid on the leading 18 digits of a
+// pair gives a matrix of cofactors for many steps at once, applied in one pass.
+
+// The cofactors of a run of Euclid steps: (a, b) becomes (A a + B b, C a + D b); `steps`
+// counts them (0 when the leading digits decide none).
+struct TLehmerMatrix {
+  int64_t A = 1, B = 0, C = 0, D = 1;
+  int64_t steps = 0;
+};
+// The Euclid steps on positive x >= y (trimmed, at DigitBase) that their leading digits
+// determine, with every cofactor at most 2^40 in magnitude.
+TLehmerMatrix LehmerMatrix(const TInteger& x, const TInteger& y);
+// (x, y) := (A x + B y, C x + D y) for non-negative x, y at DigitBase, when both results are
+// known to be non-negative; trimmed, positive or zero.
+void ApplyLehmerMatrix(TInteger& x, TInteger& y, int64_t A, int64_t B, int64_t C, int64_t D);
+// x := gcd(x, y) for x >= y >= 0 at DigitBase; y ends 0.
+void LehmerGcd(TInteger& x, TInteger& y);
+// Exchanges the values of two records of one base.
+void SwapValues(TInteger& x, TInteger& y);
+
 }  // namespace bigint
