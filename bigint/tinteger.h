@@ -17,11 +17,12 @@
 //   karatsuba.cpp         FastMult, FastSquare
 //   division.cpp          Divide, Modulo, the DivideRem family (division_kernels.cpp: kernels)
 //   powers_roots.cpp      Pow, Sqroot, NRoot, Factorial
-//   modular.cpp           ModPow, InvMod, Gcd
+//   modular.cpp           ModPow, InvMod, Gcd (montgomery.cpp: Montgomery's form and the
+//                         windowed power; lehmer.cpp: Lehmer's gcd steps)
 //   primality.cpp         IsProbablyPrime, Getnextprime
 //   random_values.cpp     RandomOfSize, Random;  random_prime.cpp  AssignRandomPrime
 //   bit_count.cpp         BitCount
-//   hex.cpp               AssignHex, ConvertToHexString
+//   hex.cpp               AssignHex, ConvertToHexString (binary_limbs.cpp: radix conversions)
 //   operators.cpp         the operator forms and stream output
 //
 // Single-threaded: the digit base and the scratch pool are process globals without locks.
