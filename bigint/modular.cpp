@@ -26,8 +26,8 @@ void TInteger::ModPow(const TInteger& I2, const TInteger& m) {
     if (negative) ChangeSign();
     return;
   }
-  // Moduli with a factor 2 or 5, and a zero base.
-  // Copies of both, so that either may be self.
+  // Moduli with a factor 2 or 5, and a zero base. Copies of both, so that either may be
+  // self.
   TScratch modulus(m);
   TScratch one(1);
   TScratch result(1);
