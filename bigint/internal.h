@@ -229,18 +229,18 @@ std::vector<uint64_t> BinaryLimbs(const TInteger& x);
 // Base.
 void AssignBinaryLimbs(TInteger& x, std::span<const uint64_t> limbs);
 
-// Arithmetic modulo a modulus coprime to 10 in Montgomery's form: a residue is a value r in
-// 0 .. m-1 standing for r R^-1 mod m, R = W^n, held in n groups of the working base W = 10^w,
-// the largest w up to 8 whose products of n groups stay inside 64-bit sums. A product then
-// needs no division by m: n multiply-add rows clear the low n groups instead.
-class TMontgomery {
+// Residues modulo the magnitude of m, held in n groups of a working base W = 10^w: the
+// largest w up to 8 for which the unreduced product of two residues keeps every group below
+// 2n W^2 + 2n W < 2^63, so that products need no carries until they are reduced. Factors
+// below W <= 10^8 fit the 32-bit multiply-adds of the schoolbook kernel. The two forms below
+// differ only in how a product is reduced.
+class TResidueArithmetic {
  public:
   using TResidue = std::vector<int64_t>;
 
-  // True when the magnitude of m is coprime to 10 (odd, and not a multiple of 5).
-  static bool Applies(const TInteger& m);
-  // For the magnitude of m, which Applies.
-  explicit TMontgomery(const TInteger& m);
+  virtual ~TResidueArithmetic() = default;
+  TResidueArithmetic(const TResidueArithmetic&) = delete;
+  TResidueArithmetic& operator=(const TResidueArithmetic&) = delete;
 
   // The residue of the magnitude of x (one division by m).
   TResidue ToResidue(const TInteger& x) const;
@@ -256,18 +256,56 @@ class TMontgomery {
   // window of odd powers, its width chosen for the bit length of e.
   TResidue Power(const TResidue& a, std::span<const uint64_t> e);
 
- private:
-  // t (2n + 1 groups) := t R^-1 mod m, into r.
-  void Reduce(TResidue& r);
+ protected:
+  // For the magnitude of m (not zero).
+  explicit TResidueArithmetic(const TInteger& m);
+  // Sets the residue of 1, once the reduction and shift_ are set.
+  void SetOne();
+  // The residue of the double-length product in t_ (2n + 1 groups, unreduced), into r.
+  virtual void Reduce(TResidue& r) = 0;
+  // r (n + 1 groups, below 3m) := r mod m, by subtractions of m.
+  void SubtractModulus(std::span<int64_t> r) const;
 
-  int32_t w_;            // decimal digits per working group
-  int64_t W_;            // the working base 10^w
-  size_t n_;             // groups of the modulus
-  TResidue m_;           // the modulus in working groups
-  int64_t mInverse_;     // -1/m mod W
-  TResidue one_;         // R mod m
-  TInteger modulus_;     // the modulus as a record, for the one division of ToResidue
+  int32_t w_;               // decimal digits per working group
+  int64_t W_;               // the working base 10^w
+  size_t n_;                // groups of the modulus
+  TResidue m_;              // the modulus in working groups
+  TInteger modulus_;        // the modulus as a record, for the divisions
+  int32_t shift_ = 0;       // the residue of x is x 10^shift_ mod m
+  TResidue one_;            // the residue of 1
   std::vector<int64_t> t_;  // the double-length product
+};
+
+// Montgomery's form, for a modulus coprime to 10: a residue r stands for r R^-1 mod m, R = W^n.
+// A product needs no division by m: n multiply-add rows q_i m, q_i chosen to make group i a
+// multiple of W, clear the low half, and the high half is below 2m.
+class TMontgomery final : public TResidueArithmetic {
+ public:
+  // True when the magnitude of m is coprime to 10 (odd, and not a multiple of 5).
+  static bool Applies(const TInteger& m);
+  // For the magnitude of m, which Applies.
+  explicit TMontgomery(const TInteger& m);
+
+ private:
+  void Reduce(TResidue& r) override;
+
+  int64_t mInverse_;  // -1/m mod W
+};
+
+// Barrett's reduction, for any modulus: a residue is the value itself, and a product x is
+// reduced by the quotient estimate floor(floor(x / W^(n-1)) mu / W^(n+1)), mu = floor(W^(2n)
+// / m), which is at most two below the true quotient.
+class TBarrett final : public TResidueArithmetic {
+ public:
+  // For the magnitude of m (not zero).
+  explicit TBarrett(const TInteger& m);
+
+ private:
+  void Reduce(TResidue& r) override;
+
+  TResidue mu_;                   // floor(W^(2n) / m), n + 1 groups
+  std::vector<int64_t> product_;  // the quotient estimate's product, 2n + 3 groups
+  std::vector<int64_t> low_;      // the low n + 1 groups of its product with m
 };
 
 // Lehmer's gcd on records at DigitBase: single-value Euclid on the leading 18 digits of a

@@ -1,6 +1,6 @@
 // Modular arithmetic: modular power, modular inverse and the greatest common divisor. The
-// power works in Montgomery's form for moduli coprime to 10 (montgomery.cpp), else by
-// square-and-multiply with a division after every product.
+// power works in Montgomery's form for moduli coprime to 10, else with Barrett's reduction
+// (residue_arithmetic.cpp).
 
 #include <cstdlib>
 #include <utility>
@@ -16,40 +16,23 @@ void TInteger::ModPow(const TInteger& I2, const TInteger& m) {
     return;
   }
   if (I2.IsNegative() || m.IsZero()) return;
-  if (!IsZero() && bigint::TMontgomery::Applies(m)) {
-    // The magnitude's power in Montgomery's form; the truncated remainders of the plain
-    // method below give a negative base a negative result exactly when the exponent is odd.
-    const bool negative = IsNegative() && I2.IsOdd();
-    const std::vector<uint64_t> e = bigint::BinaryLimbs(I2);
-    bigint::TMontgomery mont(m);
-    mont.FromResidue(mont.Power(mont.ToResidue(*this), e), *this);
-    if (negative) ChangeSign();
+  if (IsZero()) {
+    AssignZero();
     return;
   }
-  // Moduli with a factor 2 or 5, and a zero base. Copies of both, so that either may be
-  // self.
-  TScratch modulus(m);
-  TScratch one(1);
-  TScratch result(1);
-  TScratch e(I2);
-  if (e->Compare(*one) == 0) {
-    Modulo(*modulus);
-    result->Assign(*this);
+  // The magnitude's power; the truncated remainders of square-and-multiply give a negative
+  // base a negative result exactly when the exponent is odd.
+  const bool negative = IsNegative() && I2.IsOdd();
+  const std::vector<uint64_t> e = bigint::BinaryLimbs(I2);
+  const auto power = [&](bigint::TResidueArithmetic&& form) {
+    form.FromResidue(form.Power(form.ToResidue(*this), e), *this);
+  };
+  if (bigint::TMontgomery::Applies(m)) {
+    power(bigint::TMontgomery(m));
   } else {
-    // Right to left over the bits of e; every product is reduced at once.
-    do {
-      if (e->IsOdd()) {
-        result->Mult(*this);
-        result->Modulo(*modulus);
-      }
-      bigint::HalveMagnitude(*e);
-      Square();
-      Modulo(*modulus);
-    } while (e->Compare(*one) != 0);
-    result->Mult(*this);
-    result->Modulo(*modulus);
+    power(bigint::TBarrett(m));
   }
-  Assign(*result);
+  if (negative) ChangeSign();
 }
 
 void TInteger::InvMod(const TInteger& I2) {

@@ -234,16 +234,16 @@ const TSwitchCase kSwitchCases[] = {
 
 class ModularSwitchOracle : public TAtBase {};
 
-// Last digits 1, 3, 7 and 9 take Montgomery's form; 5 and the even ones the plain method
-// (which is slow, so only on the shorter cases).
+// Last digits 1, 3, 7 and 9 take Montgomery's form; 5 and the even ones Barrett's reduction.
 TEST_P(ModularSwitchOracle, ModPowAgreesWithGmpWhereItsMethodsSwitch) {
   std::mt19937_64 rng(TestSeed() + 21);
   SCOPED_TRACE(testing::Message() << "seed " << TestSeed() << ", base " << DigitBase);
   for (const TSwitchCase& c : kSwitchCases) {
+    // The working groups do not depend on the digit base; at base 10 the set-up divisions of
+    // the longest moduli would only slow the test down.
+    if (DigitBase == 10 && c.modulusDigits > 1000) continue;
     for (const int32_t bits : c.exponentBits) {
       for (const int last : {1, 3, 7, 9, 5, 2, 0}) {
-        const bool plain = last % 2 == 0 || last == 5;
-        if (plain && (c.modulusDigits > 60 || bits > 700)) continue;
         TMpz m = RandomDigitsEndingIn(rng, c.modulusDigits, last);
         if (c.modulusDigits == 1 && last == 1) mpz_set_si(m.get(), -1);  // modulus -1
         if (mpz_sgn(m.get()) == 0) continue;  // modulus 0 is a fixed case above

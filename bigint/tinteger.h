@@ -17,8 +17,8 @@
 //   karatsuba.cpp         FastMult, FastSquare
 //   division.cpp          Divide, Modulo, the DivideRem family (division_kernels.cpp: kernels)
 //   powers_roots.cpp      Pow, Sqroot, NRoot, Factorial
-//   modular.cpp           ModPow, InvMod, Gcd (montgomery.cpp: Montgomery's form and the
-//                         windowed power; lehmer.cpp: Lehmer's gcd steps)
+//   modular.cpp           ModPow, InvMod, Gcd (residue_arithmetic.cpp: the windowed power
+//                         with Montgomery's or Barrett's reduction; lehmer.cpp: Lehmer's gcd)
 //   primality.cpp         IsProbablyPrime, Getnextprime
 //   random_values.cpp     RandomOfSize, Random;  random_prime.cpp  AssignRandomPrime
 //   bit_count.cpp         BitCount

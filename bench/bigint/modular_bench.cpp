@@ -1,5 +1,5 @@
-// Modular power (odd moduli in Montgomery's form, even ones by the plain method), gcd and
-// modular inverse next to GMP, on operands of n digits.
+// Modular power (odd moduli in Montgomery's form, even ones with Barrett's reduction), gcd
+// and modular inverse next to GMP, on operands of n digits.
 
 #include <benchmark/benchmark.h>
 
@@ -8,7 +8,7 @@
 namespace {
 
 // base^exponent mod modulus, of n - 1, n and n digits; the modulus odd, as in a primality
-// test, or even (the square-and-multiply method with a division after every product).
+// test, or even.
 struct TModPowOperands {
   explicit TModPowOperands(int64_t digits, bool oddModulus = true)
       : base(digits - 1, 21), exponent(digits, 22), modulus(digits, 23) {
@@ -115,8 +115,8 @@ void BM_GmpInvMod(benchmark::State& state) {
 
 BENCHMARK(BM_ModPow)->Arg(100)->Arg(300)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GmpModPow)->Arg(100)->Arg(300)->Arg(1000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ModPowEven)->Arg(100)->Arg(300)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_GmpModPowEven)->Arg(100)->Arg(300)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ModPowEven)->Arg(100)->Arg(300)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GmpModPowEven)->Arg(100)->Arg(300)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Gcd)->Arg(100)->Arg(1000)->Arg(10000);
 BENCHMARK(BM_GmpGcd)->Arg(100)->Arg(1000)->Arg(10000);
 BENCHMARK(BM_InvMod)->Arg(100)->Arg(1000)->Arg(3000);

@@ -1,12 +1,6 @@
-// Montgomery's modular multiplication in a power-of-ten working base, and the sliding-window
-// power on top of it.
-//
-// A product of two residues is formed unreduced in 2n groups, then n rows q_i times m, with
-// q_i chosen so that group i becomes a multiple of W, clear the low half; the high half is
-// the product times R^-1, below 2m, and one subtraction brings it below m. Every group of the
-// double-length product stays below 2n W^2 + 2n W, which the choice of W keeps inside 63
-// bits, so no carry is needed until the end; factors below W <= 10^8 fit the 32-bit SIMD
-// multiply-adds of the schoolbook kernel.
+// Residue arithmetic in a power-of-ten working base: the products, the sliding-window power
+// and the conversions shared by both reductions, then Montgomery's and Barrett's reductions.
+// Every product is formed unreduced (see TResidueArithmetic) and carried only once reduced.
 
 #include <algorithm>
 #include <bit>
@@ -31,6 +25,18 @@ decltype(auto) WithWorkingBase(int64_t W, F&& f) {
     case 100000000: return f(std::integral_constant<int64_t, 100000000>{});
     default: return WithBase(W, f);
   }
+}
+
+// Brings the groups of g into 0 .. W-1 from the bottom up; returns the carry out.
+template <typename TBase>
+int64_t CarryGroups(std::span<int64_t> g, TBase W) {
+  int64_t carry = 0;
+  for (auto& x : g) {
+    const int64_t v = x + carry;
+    carry = v / W;
+    x = v - carry * W;
+  }
+  return carry;
 }
 
 int64_t PowerOfTen(int32_t k) {
@@ -78,34 +84,42 @@ int32_t WindowWidth(int64_t bits) {
 
 }  // namespace
 
-bool TMontgomery::Applies(const TInteger& m) {
-  if (m.Sign == 0 || m.fDigits.empty()) return false;
-  const int64_t last = m.fDigits[0] % 10;
-  return last == 1 || last == 3 || last == 7 || last == 9;
-}
-
-TMontgomery::TMontgomery(const TInteger& m) {
+TResidueArithmetic::TResidueArithmetic(const TInteger& m) {
   const std::vector<int64_t> decimal =
       RegroupDecimal<int64_t>(TConstGroups(m.fDigits), GetGroupDigits(m), 1);
   w_ = WorkingDigits(static_cast<int64_t>(decimal.size()));
   W_ = PowerOfTen(w_);
   m_ = RegroupDecimal<int64_t>(TConstGroups(m.fDigits), GetGroupDigits(m), w_);
   n_ = m_.size();
-  mInverse_ = NegativeInverse(m_[0], W_);
   t_.assign(2 * n_ + 1, 0);
   modulus_.Assign(m);
   modulus_.AbsoluteValue();
+}
+
+void TResidueArithmetic::SetOne() {
   TScratch one(1);
   one_ = ToResidue(*one);
 }
 
-TMontgomery::TResidue TMontgomery::ToResidue(const TInteger& x) const {
+bool TMontgomery::Applies(const TInteger& m) {
+  if (m.Sign == 0 || m.fDigits.empty()) return false;
+  const int64_t last = m.fDigits[0] % 10;
+  return last == 1 || last == 3 || last == 7 || last == 9;
+}
+
+TMontgomery::TMontgomery(const TInteger& m) : TResidueArithmetic(m) {
+  mInverse_ = NegativeInverse(m_[0], W_);
+  shift_ = w_ * static_cast<int32_t>(n_);  // R = W^n
+  SetOne();
+}
+
+TResidueArithmetic::TResidue TResidueArithmetic::ToResidue(const TInteger& x) const {
   TResidue r(n_, 0);
   if (x.Sign == 0) return r;
-  // x R mod m: the groups of x shifted up by n working groups, reduced by one division.
+  // x 10^shift mod m: the digits of x shifted up, reduced by one division.
   TScratch shifted;
   shifted->fDigits = RegroupDecimal<int64_t>(TConstGroups(x.fDigits), GetGroupDigits(x),
-                                             GetGroupDigits(*shifted), w_ * static_cast<int32_t>(n_));
+                                             GetGroupDigits(*shifted), shift_);
   shifted->Sign = 1;
   Trim(*shifted);
   shifted->Modulo(modulus_);
@@ -115,8 +129,8 @@ TMontgomery::TResidue TMontgomery::ToResidue(const TInteger& x) const {
   return r;
 }
 
-void TMontgomery::FromResidue(const TResidue& r, TInteger& x) {
-  // r R^-1 mod m: the reduction of r alone.
+void TResidueArithmetic::FromResidue(const TResidue& r, TInteger& x) {
+  // The reduction of r alone: r R^-1 mod m in Montgomery's form, r itself in Barrett's.
   std::fill(t_.begin(), t_.end(), 0);
   std::copy(r.begin(), r.end(), t_.begin());
   TResidue value;
@@ -129,7 +143,7 @@ void TMontgomery::FromResidue(const TResidue& r, TInteger& x) {
   }
 }
 
-void TMontgomery::Multiply(TResidue& r, const TResidue& a, const TResidue& b) {
+void TResidueArithmetic::Multiply(TResidue& r, const TResidue& a, const TResidue& b) {
   std::fill(t_.begin(), t_.end(), 0);
   for (size_t i = 0; i < n_; ++i) {
     if (a[i] != 0) MultiplyAdd(t_.data() + i, b, a[i]);
@@ -137,7 +151,7 @@ void TMontgomery::Multiply(TResidue& r, const TResidue& a, const TResidue& b) {
   Reduce(r);
 }
 
-void TMontgomery::Square(TResidue& r, const TResidue& a) {
+void TResidueArithmetic::Square(TResidue& r, const TResidue& a) {
   std::fill(t_.begin(), t_.end(), 0);
   for (size_t i = 0; i < n_; ++i) t_[2 * i] = a[i] * a[i];
   for (size_t i = 0; i + 1 < n_; ++i) {
@@ -155,34 +169,80 @@ void TMontgomery::Reduce(TResidue& r) {
       MultiplyAdd(t + i, m_, q);
       t[i + 1] += t[i] / W;  // group i is now a multiple of W
     }
-    int64_t carry = 0;
-    for (size_t k = n; k <= 2 * n; ++k) {
-      const int64_t x = t[k] + carry;
-      carry = x / W;
-      t[k] = x - carry * W;
-    }
+    CarryGroups(std::span<int64_t>(t + n, n + 1), W);
   });
-  // t[n .. 2n] < 2m; subtract m once when it is not below.
-  bool atLeastM = t[2 * n] != 0;
-  for (size_t k = n; !atLeastM && k-- > 0;) {
-    if (t[n + k] != m_[k]) {
-      atLeastM = t[n + k] > m_[k];
-      break;
-    }
-    atLeastM = k == 0;  // equal to m
-  }
-  if (atLeastM) {
-    int64_t borrow = 0;
-    for (size_t k = 0; k < n; ++k) {
-      int64_t x = t[n + k] - m_[k] - borrow;
-      borrow = x < 0 ? 1 : 0;
-      t[n + k] = x + borrow * W_;
-    }
-  }
+  // t[n .. 2n] < 2m.
+  SubtractModulus(std::span<int64_t>(t + n, n + 1));
   r.assign(t + n, t + 2 * n);
 }
 
-TMontgomery::TResidue TMontgomery::Power(const TResidue& a, std::span<const uint64_t> e) {
+TBarrett::TBarrett(const TInteger& m) : TResidueArithmetic(m) {
+  // mu = floor(W^(2n) / m), by one division at the digit base.
+  TScratch mu;
+  const int64_t one = 1;
+  mu->fDigits = RegroupDecimal<int64_t>(TConstGroups(&one, 1), 1, GetGroupDigits(*mu),
+                                        2 * w_ * static_cast<int32_t>(n_));
+  mu->Sign = 1;
+  mu->Divide(modulus_);
+  mu_ = RegroupDecimal<int64_t>(TConstGroups(mu->fDigits), GetGroupDigits(*mu), w_);
+  mu_.resize(n_ + 1, 0);
+  product_.assign(2 * n_ + 3, 0);
+  low_.assign(n_ + 2, 0);
+  SetOne();
+}
+
+void TBarrett::Reduce(TResidue& r) {
+  const size_t n = n_;
+  const std::span<int64_t> t(t_);
+  WithWorkingBase(W_, [&](auto W) {
+    CarryGroups(t, W);  // x < m^2 < W^(2n): t[2n] is 0
+    // q3 = floor(q1 mu / W^(n+1)), q1 = floor(x / W^(n-1)).
+    std::fill(product_.begin(), product_.end(), 0);
+    for (size_t i = 0; i <= n; ++i) {
+      if (t[n - 1 + i] != 0) MultiplyAdd(product_.data() + i, mu_, t[n - 1 + i]);
+    }
+    CarryGroups(product_, W);
+    const TConstGroups q3 = TConstGroups(product_).subspan(n + 1, n + 1);
+    // (q3 m) mod W^(n+1): the products below group n + 1 only.
+    std::fill(low_.begin(), low_.end(), 0);
+    for (size_t i = 0; i <= n; ++i) {
+      if (q3[i] != 0) MultiplyAdd(low_.data() + i, TConstGroups(m_).first(std::min(n, n + 1 - i)), q3[i]);
+    }
+    CarryGroups(std::span<int64_t>(low_).first(n + 1), W);
+    // x - q3 m mod W^(n+1), below 3m.
+    int64_t borrow = 0;
+    for (size_t k = 0; k <= n; ++k) {
+      const int64_t v = t[k] - low_[k] - borrow;
+      borrow = v < 0 ? 1 : 0;
+      t[k] = v + borrow * W;
+    }
+  });
+  SubtractModulus(t.first(n + 1));
+  r.assign(t.begin(), t.begin() + static_cast<std::ptrdiff_t>(n));
+}
+
+void TResidueArithmetic::SubtractModulus(std::span<int64_t> r) const {
+  const size_t n = n_;
+  for (;;) {
+    bool atLeastM = r[n] != 0;
+    for (size_t k = n; !atLeastM && k-- > 0;) {
+      if (r[k] != m_[k]) {
+        atLeastM = r[k] > m_[k];
+        break;
+      }
+      atLeastM = k == 0;  // equal to m
+    }
+    if (!atLeastM) return;
+    int64_t borrow = 0;
+    for (size_t k = 0; k <= n; ++k) {
+      const int64_t x = r[k] - (k < n ? m_[k] : 0) - borrow;
+      borrow = x < 0 ? 1 : 0;
+      r[k] = x + borrow * W_;
+    }
+  }
+}
+
+TResidueArithmetic::TResidue TResidueArithmetic::Power(const TResidue& a, std::span<const uint64_t> e) {
   const int64_t bits = 64 * static_cast<int64_t>(e.size() - 1) + std::bit_width(e.back());
   const auto bit = [e](int64_t i) { return (e[i / 64] >> (i % 64)) & 1; };
   const int32_t k = WindowWidth(bits);
