@@ -47,8 +47,8 @@ class TDivideByLimbTen {
 
  private:
   // floor((2^128 - 1) / d) - 2^64.
-  uint64_t v_ = static_cast<uint64_t>(((static_cast<u128>(~kLimbTen) << 64) | ~uint64_t{0}) /
-                                      kLimbTen);
+  uint64_t v_ =
+      static_cast<uint64_t>(((static_cast<u128>(~kLimbTen) << 64) | ~uint64_t{0}) / kLimbTen);
 };
 
 }  // namespace
@@ -56,8 +56,8 @@ class TDivideByLimbTen {
 namespace bigint {
 
 template <typename TOut, typename TIn>
-std::vector<TOut> RegroupDecimal(std::span<const TIn> groups, int32_t fromDigits,
-                                 int32_t toDigits, int32_t shift) {
+std::vector<TOut> RegroupDecimal(std::span<const TIn> groups, int32_t fromDigits, int32_t toDigits,
+                                 int32_t shift) {
   std::vector<TOut> out;
   out.reserve((groups.size() * fromDigits + shift) / toDigits + 2);
   out.assign(static_cast<size_t>(shift / toDigits), 0);
@@ -87,12 +87,9 @@ std::vector<TOut> RegroupDecimal(std::span<const TIn> groups, int32_t fromDigits
   return out;
 }
 
-template std::vector<int64_t> RegroupDecimal(std::span<const int64_t>, int32_t, int32_t,
-                                             int32_t);
-template std::vector<uint64_t> RegroupDecimal(std::span<const int64_t>, int32_t, int32_t,
-                                              int32_t);
-template std::vector<int64_t> RegroupDecimal(std::span<const uint64_t>, int32_t, int32_t,
-                                             int32_t);
+template std::vector<int64_t> RegroupDecimal(std::span<const int64_t>, int32_t, int32_t, int32_t);
+template std::vector<uint64_t> RegroupDecimal(std::span<const int64_t>, int32_t, int32_t, int32_t);
+template std::vector<int64_t> RegroupDecimal(std::span<const uint64_t>, int32_t, int32_t, int32_t);
 
 std::vector<uint64_t> BinaryLimbs(const TInteger& x) {
   std::vector<uint64_t> limbs;
@@ -134,8 +131,8 @@ void AssignBinaryLimbs(TInteger& x, std::span<const uint64_t> limbs) {
     while (!q.empty() && q.back() == 0) q.pop_back();
     decimal.insert(decimal.end(), rem.begin(), rem.end());
   }
-  x.fDigits = RegroupDecimal<int64_t>(std::span<const uint64_t>(decimal), kLimbDigits,
-                                      GetGroupDigits(x));
+  x.fDigits =
+      RegroupDecimal<int64_t>(std::span<const uint64_t>(decimal), kLimbDigits, GetGroupDigits(x));
   if (x.fDigits.empty()) {
     x.AssignZero();
   } else {

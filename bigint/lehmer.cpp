@@ -20,8 +20,7 @@ constexpr int32_t kLeadingDigits = 18;  // the leading part stays below 10^18 < 
 constexpr int64_t kCofactorLimit = int64_t{1} << 40;
 
 int64_t DigitCount(const TInteger& x) {
-  return GroupDigits * static_cast<int64_t>(x.fDigits.size() - 1) +
-         DecimalDigits(x.fDigits.back());
+  return GroupDigits * static_cast<int64_t>(x.fDigits.size() - 1) + DecimalDigits(x.fDigits.back());
 }
 
 // floor(x / 10^shift) for a shift that leaves at most 18 digits of the larger operand.
@@ -38,9 +37,8 @@ int64_t Leading(const TInteger& x, int64_t shift) {
 bool StepCofactors(int64_t& p, int64_t& q, int64_t quotient) {
   int64_t product = 0;
   int64_t next = 0;
-  if (__builtin_mul_overflow(quotient, q, &product) ||
-      __builtin_sub_overflow(p, product, &next) || next > kCofactorLimit ||
-      next < -kCofactorLimit) {
+  if (__builtin_mul_overflow(quotient, q, &product) || __builtin_sub_overflow(p, product, &next) ||
+      next > kCofactorLimit || next < -kCofactorLimit) {
     return false;
   }
   p = std::exchange(q, next);

@@ -85,9 +85,7 @@ int32_t WindowWidth(int64_t bits) {
 }  // namespace
 
 TResidueArithmetic::TResidueArithmetic(const TInteger& m) {
-  const std::vector<int64_t> decimal =
-      RegroupDecimal<int64_t>(TConstGroups(m.fDigits), GetGroupDigits(m), 1);
-  w_ = WorkingDigits(static_cast<int64_t>(decimal.size()));
+  w_ = WorkingDigits(m.DigitCount());
   W_ = PowerOfTen(w_);
   m_ = RegroupDecimal<int64_t>(TConstGroups(m.fDigits), GetGroupDigits(m), w_);
   n_ = m_.size();
@@ -187,7 +185,7 @@ TBarrett::TBarrett(const TInteger& m) : TResidueArithmetic(m) {
   mu_ = RegroupDecimal<int64_t>(TConstGroups(mu->fDigits), GetGroupDigits(*mu), w_);
   mu_.resize(n_ + 1, 0);
   product_.assign(2 * n_ + 3, 0);
-  low_.assign(n_ + 2, 0);
+  low_.assign(n_ + 1, 0);
   SetOne();
 }
 
@@ -206,7 +204,8 @@ void TBarrett::Reduce(TResidue& r) {
     // (q3 m) mod W^(n+1): the products below group n + 1 only.
     std::fill(low_.begin(), low_.end(), 0);
     for (size_t i = 0; i <= n; ++i) {
-      if (q3[i] != 0) MultiplyAdd(low_.data() + i, TConstGroups(m_).first(std::min(n, n + 1 - i)), q3[i]);
+      if (q3[i] != 0)
+        MultiplyAdd(low_.data() + i, TConstGroups(m_).first(std::min(n, n + 1 - i)), q3[i]);
     }
     CarryGroups(std::span<int64_t>(low_).first(n + 1), W);
     // x - q3 m mod W^(n+1), below 3m.
@@ -242,7 +241,8 @@ void TResidueArithmetic::SubtractModulus(std::span<int64_t> r) const {
   }
 }
 
-TResidueArithmetic::TResidue TResidueArithmetic::Power(const TResidue& a, std::span<const uint64_t> e) {
+TResidueArithmetic::TResidue TResidueArithmetic::Power(const TResidue& a,
+                                                       std::span<const uint64_t> e) {
   const int64_t bits = 64 * static_cast<int64_t>(e.size() - 1) + std::bit_width(e.back());
   const auto bit = [e](int64_t i) { return (e[i / 64] >> (i % 64)) & 1; };
   const int32_t k = WindowWidth(bits);
