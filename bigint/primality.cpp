@@ -45,8 +45,8 @@ bool TrialDivideToRoot(int64_t n) {
   return true;
 }
 
-// The values one Miller-Rabin round works with: n - 1 = 2^s times the odd d, and the residues
-// of 1 and n - 1 in Montgomery's form modulo n (n is odd and ends in 1, 3, 7 or 9 here).
+// The values one Miller-Rabin round works with: n - 1 = 2^s times the odd d, and the residue
+// of n - 1 in Montgomery's form modulo n (n ends in 1, 3, 7 or 9 here, so the form applies).
 struct TMillerRabin {
   bigint::TMontgomery& mont;
   std::span<const uint64_t> d;
