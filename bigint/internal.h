@@ -303,8 +303,8 @@ class TBarrett final : public TResidueArithmetic {
  private:
   void Reduce(TResidue& r) override;
 
-  TResidue mu_;                   // floor(W^(2n) / m), n + 1 groups
-  std::vector<int64_t> product_;  // the quotient estimate's product, 2n + 3 groups
+  TResidue mu_;                   // floor(W^(2n) / m), n + 2 groups
+  std::vector<int64_t> product_;  // the quotient estimate's product, 2n + 4 groups
   std::vector<int64_t> low_;      // the low n + 1 groups of its product with m
 };
 

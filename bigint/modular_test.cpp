@@ -269,6 +269,36 @@ TEST_P(ModularSwitchOracle, ModPowAgreesWithGmpWhereItsMethodsSwitch) {
   EXPECT_EQ(ScratchCount, 0);
 }
 
+// Moduli with few non-zero digits: powers of ten (among them the powers of a working base,
+// whose Barrett reciprocal is a power of the base itself), twice and five times them, powers
+// of two, and their neighbours.
+TEST_P(ModularSwitchOracle, ModPowAgreesWithGmpOnSparseModuli) {
+  std::mt19937_64 rng(TestSeed() + 23);
+  SCOPED_TRACE(testing::Message() << "seed " << TestSeed() << ", base " << DigitBase);
+  for (const unsigned long k : {1ul, 2ul, 7ul, 8ul, 9ul, 16ul, 24ul, 40ul, 64ul, 150ul}) {
+    TMpz tenK, twoK;
+    mpz_ui_pow_ui(tenK.get(), 10, k);
+    mpz_ui_pow_ui(twoK.get(), 2, k);
+    std::vector<TMpz> moduli{tenK, twoK};
+    for (const unsigned long f : {2ul, 5ul}) {
+      moduli.emplace_back();
+      mpz_mul_ui(moduli.back().get(), tenK.get(), f);
+    }
+    moduli.emplace_back();
+    mpz_sub_ui(moduli.back().get(), tenK.get(), 1);
+    moduli.emplace_back();
+    mpz_add_ui(moduli.back().get(), tenK.get(), 1);
+    for (const TMpz& m : moduli) {
+      const TMpz b = RandomDigitsEndingIn(rng, static_cast<int32_t>(2 * k + 3), 7);
+      const TMpz e = RandomBits(rng, 200);
+      TInteger x = FromMpz(b);
+      x.ModPow(FromMpz(e), FromMpz(m));
+      ASSERT_EQ(ToMpz(x).Text(), ExpectedModPow(b, e, m).Text()) << "modulus " << m.Text();
+      ASSERT_TRUE(IsNormal(x));
+    }
+  }
+}
+
 // A base that is a multiple of the modulus gives 0 (with Sign 0) on both paths.
 TEST_P(ModularSwitchOracle, ModPowOfAMultipleOfTheModulusIsZero) {
   for (const char* m : {"1000003", "1000005", "1000004", "99999999999999999999999999999"}) {

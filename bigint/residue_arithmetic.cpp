@@ -183,8 +183,8 @@ TBarrett::TBarrett(const TInteger& m) : TResidueArithmetic(m) {
   mu->Sign = 1;
   mu->Divide(modulus_);
   mu_ = RegroupDecimal<int64_t>(TConstGroups(mu->fDigits), GetGroupDigits(*mu), w_);
-  mu_.resize(n_ + 1, 0);
-  product_.assign(2 * n_ + 3, 0);
+  mu_.resize(n_ + 2, 0);  // W^(n+1) itself when m is W^(n-1)
+  product_.assign(2 * n_ + 4, 0);
   low_.assign(n_ + 1, 0);
   SetOne();
 }
