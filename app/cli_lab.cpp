@@ -2,7 +2,6 @@
 
 #include <CLI/CLI.hpp>
 
-#include <charconv>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -28,22 +27,13 @@ struct TLabOptions {
   bool help = false;
 };
 
-template <class T>
-std::optional<T> ParseDecimal(const std::string& text) {
-  T value{};
-  const char* end = text.data() + text.size();
-  const auto [ptr, ec] = std::from_chars(text.data(), end, value);
-  if (text.empty() || ec != std::errc() || ptr != end) return std::nullopt;
-  return value;
-}
-
 uint64_t IntegerOption(const std::string& name, const std::string& text, uint64_t min,
                        uint64_t max) {
-  const std::optional<uint64_t> value = ParseDecimal<uint64_t>(text);
+  const std::optional<TInt128> value = ParseInteger64(text);
   if (!value || *value < min || *value > max)
     throw TLabArgumentError(name + " takes an integer from " + std::to_string(min) + " to " +
                             std::to_string(max));
-  return *value;
+  return static_cast<uint64_t>(*value);
 }
 
 // LO..HI, each a 64-bit integer, LO <= HI, at most 2^64 values.
