@@ -151,8 +151,13 @@ Extended AndersonDarlingCdf(int64_t n, Extended z) {
   // The correction for n, as a function of the limit's value.
   const Extended nn = static_cast<Extended>(n);
   if (x > 0.8L) {
-    const Extended v = (-130.2137L + (745.2337L - (1705.091L - (1950.646L - (1116.360L - 255.7844L * x) * x) * x) * x) * x) / nn;
-    return x + v;
+    // The published upper correction leaves -0.0006 / n at x = 1, from the rounding of its
+    // coefficients, which would keep p at 0.0006 / n however large A^2; that remainder is
+    // taken out linearly over 0.8 ... 1, so the far tail goes to 0 and x = 0.8 is unchanged.
+    const auto upper = [](Extended y) {
+      return -130.2137L + (745.2337L - (1705.091L - (1950.646L - (1116.360L - 255.7844L * y) * y) * y) * y) * y;
+    };
+    return x + (upper(x) - upper(1) * (x - 0.8L) / 0.2L) / nn;
   }
   const Extended c = 0.01265L + 0.1757L / nn;
   if (x < c) {

@@ -35,5 +35,6 @@ struct TAdResult {
 TAdResult AndersonDarling(std::vector<Extended> values);
 
 // P(A^2_n < z): the limit distribution with Marsaglia and Marsaglia's (2004) correction for n,
-// accurate to about 1e-6 absolute from n = 4, and in the upper tail (z >= 1) below that.
+// accurate to about 1e-6 absolute from n = 4, and in the upper tail (z >= 1) below that. The
+// upper correction is trimmed so that P(A^2_n >= z) goes to 0 as z grows.
 Extended AndersonDarlingCdf(int64_t n, Extended z);
