@@ -176,7 +176,7 @@ int RunLabTest(const std::vector<std::string>& args, std::ostream& out, std::ost
     err << "error: " << ErrorBoxText(error.what()) << std::endl;
     return 1;
   }
-  const TLineSink sink = [&out](const std::string& line) { out << line << '\n'; };
+  const TLabLineSink sink = [&out](const std::string& line) { out << line << '\n'; };
   switch (options.format) {
     case TOutputFormat::Text:
       WriteLabText(run, options.detail, sink);

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "stats/ks_distance.h"
+
 namespace {
 
 constexpr int64_t kMaxMatrixK = 100;        // the exact method's largest k = ceil(n d)
@@ -122,20 +124,9 @@ Extended KolmogorovPValue(int64_t n, Extended d) {
 }
 
 TKsResult KolmogorovSmirnov(std::vector<Extended> values) {
-  std::sort(values.begin(), values.end());
   const int64_t n = static_cast<int64_t>(values.size());
-  TKsResult result{0, 1, values.empty() ? 0 : values[0]};
-  for (int64_t i = 0; i < n; ++i) {
-    const Extended above = static_cast<Extended>(i + 1) / n - values[i];
-    const Extended below = values[i] - static_cast<Extended>(i) / n;
-    const Extended distance = std::max(above, below);
-    if (distance > result.statistic) {
-      result.statistic = distance;
-      result.at = values[i];
-    }
-  }
-  result.pValue = KolmogorovPValue(n, result.statistic);
-  return result;
+  const TKsDistance distance = KsDistanceUniform(std::move(values));
+  return {distance.D, KolmogorovPValue(n, distance.D), distance.position};
 }
 
 Extended AndersonDarlingCdf(int64_t n, Extended z) {

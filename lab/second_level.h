@@ -13,7 +13,8 @@ struct TKsResult {
 };
 
 // The two-sided Kolmogorov-Smirnov test of the values against the uniform distribution on
-// [0, 1]. Needs two values at least.
+// [0, 1]: KsDistanceUniform's distance and position, and the p-value below. Needs one value
+// at least.
 TKsResult KolmogorovSmirnov(std::vector<Extended> values);
 
 // P(D_n >= d) for the two-sided statistic of n uniform values. Exact by the matrix method of
