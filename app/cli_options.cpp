@@ -13,12 +13,15 @@ struct TIntegerOption {
   int32_t TCliOptions::*field;
   int32_t min, max;
   bool digitsOrQuantiles;  // false: quantiles only
+  const char* beyond = "";  // added to the range error: where larger values are served
 };
 
 constexpr TIntegerOption kIntegerOptions[] = {
     {"--trials", &TCliOptions::trials, 1, 1000000, true},
     {"--samples", &TCliOptions::samples, 2, 2147483647, true},
-    {"--bins", &TCliOptions::bins, 2, 10000, false},
+    {"--bins", &TCliOptions::bins, 2, kQuantileBinsMax, false,
+     " (for more bins use rngchisq-cli test bins)"},
+    {"--jobs", &TCliOptions::jobs, 1, 4096, true},
 };
 
 template <class T>
@@ -57,8 +60,11 @@ std::string CliUsage() {
          "  --samples N  samples per trial, 2 to 2147483647 (default 10000)\n"
          "  --seed32 S   state of the platform's 32-bit generator, 0 to 4294967295\n"
          "  --seed64 S   state of the 64-bit generator, 0 to 18446744073709551615\n"
+         "  --jobs J     workers, 1 to 4096 (default: one per core; 1 draws on one thread)\n"
+         "  --progress   a progress line on stderr (the default when stderr is a terminal)\n"
          "option of quantiles:\n"
-         "  --bins B     number of bins, 2 to 10000 (default 10)\n"
+         "  --bins B     number of bins, 2 to 777 (default 10)\n"
+         "               (more bins: rngchisq-cli test bins)\n"
          "Without a seed the run seeds from the clock and prints the seeds on stderr.\n"
          "\nThe generator lab:\n" +
          LabUsage();
@@ -93,6 +99,14 @@ TCliParse ParseCommandLine(const std::vector<std::string>& args) {
       options.command = TCliCommand::Help;
       return result;
     }
+    if (name == "--progress") {
+      if (!generatorTest) {
+        result.error = name + " does not apply to " + args[0];
+        return result;
+      }
+      options.progress = true;
+      continue;
+    }
     const bool hasValue = i + 1 < args.size();
     const std::string value = hasValue ? args[i + 1] : std::string();
     bool known = false;
@@ -107,7 +121,7 @@ TCliParse ParseCommandLine(const std::vector<std::string>& args) {
       }
       const std::optional<int64_t> parsed = ParseDecimal<int64_t>(value);
       if (!hasValue || !parsed || *parsed < option.min || *parsed > option.max) {
-        result.error = RangeText(option.name, option.min, option.max);
+        result.error = RangeText(option.name, option.min, option.max) + option.beyond;
         return result;
       }
       options.*option.field = static_cast<int32_t>(*parsed);

@@ -1,7 +1,7 @@
 #pragma once
 // The headless runner's command line:
 //   rngchisq-cli demo | dice | digits | quantiles [--trials T] [--samples N] [--bins B]
-//                [--seed32 S] [--seed64 S]
+//                [--seed32 S] [--seed64 S] [--jobs J] [--progress]
 // (the lab's commands, generators and test, have their own parser: app/cli_lab.h)
 
 #include <cstdint>
@@ -12,12 +12,19 @@
 
 enum class TCliCommand { Demo, Dice, Digits, Quantiles, Help, Version };
 
+// The most bins of the quantile test for which GAMMQ gives every probability a run can need
+// without a non-convergence warning: its series converges within 100 terms for every chi-square
+// just below B + 1, the hardest case, up to 777 bins, and not from 778 on.
+constexpr int32_t kQuantileBinsMax = 777;
+
 struct TCliOptions {
   TCliCommand command = TCliCommand::Help;
   int32_t trials = 10;      // the window's start values
   int32_t samples = 10000;
   int32_t bins = 10;
   TSeeds seeds;
+  int32_t jobs = 0;       // workers of digits and quantiles; 0: one per core
+  bool progress = false;  // a progress line on stderr
 };
 
 // The outcome of parsing: the options, or a one-line error naming the option and its range.

@@ -1,13 +1,18 @@
 #include "app/cli_run.h"
 
 #include <exception>
+#include <optional>
 #include <ostream>
 
 #include "app/demo_page.h"
 #include "app/dice_page.h"
 #include "app/digits_test.h"
 #include "app/quantiles_test.h"
+#include "parallel/progress.h"
+#include "parallel/run_options.h"
 #include "platform/error_text.h"
+#include "platform/interrupt.h"
+#include "platform/messages.h"
 #include "platform/system_random.h"
 #include "rng/lcg64.h"
 
@@ -28,6 +33,47 @@ TSeeds ResolveSeeds(TSeeds seeds, std::ostream& err) {
   return seeds;
 }
 
+// The progress line of a run on err while it lives. The run's lines and warnings are written
+// above it, each flushed at once, so that a terminal showing both streams shows them apart.
+class TProgressReport {
+ public:
+  TProgressReport(const TCliOptions& options, std::ostream& out, std::ostream& err)
+      : line_(counter_, static_cast<uint64_t>(options.trials),
+              static_cast<uint64_t>(options.samples), err),
+        previous_(SetMessageHandler([this, &err](const std::string& text) {
+          line_.WriteAbove([&] { err << "warning: " << text << std::endl; });
+        })),
+        sink_([this, &out](const std::string& text) {
+          line_.WriteAbove([&] { out << text << std::endl; });
+        }) {}
+  ~TProgressReport() { SetMessageHandler(previous_); }
+  TProgressReport(const TProgressReport&) = delete;
+  TProgressReport& operator=(const TProgressReport&) = delete;
+
+  TProgressCounter* Counter() { return &counter_; }
+  const TLineSink& Sink() const { return sink_; }
+
+ private:
+  TProgressCounter counter_;
+  TProgressLine line_;
+  TMessageHandler previous_;
+  TLineSink sink_;
+};
+
+// Runs the digit or the quantile test on the options' workers, with the progress line if asked.
+void RunGeneratorTest(const TCliOptions& options, const TLineSink& sink, std::ostream& out,
+                      std::ostream& err) {
+  const TSeeds seeds = ResolveSeeds(options.seeds, err);
+  std::optional<TProgressReport> report;
+  if (options.progress) report.emplace(options, out, err);
+  const TLineSink& lines = report ? report->Sink() : sink;
+  const TRunOptions run{static_cast<unsigned>(options.jobs), report ? report->Counter() : nullptr};
+  if (options.command == TCliCommand::Digits)
+    DigitsTest(options.samples, options.trials, seeds, lines, {}, run);
+  else
+    QuantilesTest(options.bins, options.samples, options.trials, seeds, lines, {}, run);
+}
+
 }  // namespace
 
 int RunCliCommand(const TCliOptions& options, std::ostream& out, std::ostream& err) {
@@ -41,11 +87,8 @@ int RunCliCommand(const TCliOptions& options, std::ostream& out, std::ostream& e
         TolvaExample(sink);
         break;
       case TCliCommand::Digits:
-        DigitsTest(options.samples, options.trials, ResolveSeeds(options.seeds, err), sink);
-        break;
       case TCliCommand::Quantiles:
-        QuantilesTest(options.bins, options.samples, options.trials,
-                      ResolveSeeds(options.seeds, err), sink);
+        RunGeneratorTest(options, sink, out, err);
         break;
       case TCliCommand::Help:
         out << CliUsage();
@@ -54,11 +97,14 @@ int RunCliCommand(const TCliOptions& options, std::ostream& out, std::ostream& e
         out << CliVersion();
         break;
     }
+  } catch (const EInterrupted&) {
+    out.flush();
+    return kInterruptedStatus;
   } catch (const std::exception& error) {
     out.flush();
     err << "error: " << ErrorBoxText(error.what()) << std::endl;
     return 1;
   }
   out.flush();
-  return 0;
+  return InterruptRequested() ? kInterruptedStatus : 0;
 }

@@ -1,9 +1,14 @@
 // The runner as a user starts it: the real program, its output streams and exit status.
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/cli_testing.h"
@@ -12,6 +17,8 @@
 #include "app/digits_test.h"
 #include "app/page_lines.h"
 #include "app/quantiles_test.h"
+#include "platform/system_random.h"
+#include "rng/lcg64.h"
 
 namespace {
 
@@ -104,6 +111,98 @@ TEST(CliRun, VersionPrintsTheProjectVersion) {
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.out, "rngchisq-cli " RNGCHISQ_VERSION "\n");
   EXPECT_EQ(run.err, "");
+}
+
+// Seeds whose generators give the top slice's largest value at draw `position`.
+TSeeds TopSliceAt(uint64_t position) {
+  return {JumpRandSeed(0xFFFFFFFFu, (uint64_t{1} << 32) - (position + 1)),
+          Lcg64Jump(~uint64_t{0}, 0 - (position + 1))};
+}
+
+std::vector<std::string> SeedArgs(const TSeeds& seeds) {
+  return {"--seed32", std::to_string(*seeds.seed32), "--seed64", std::to_string(*seeds.seed64)};
+}
+
+TEST(CliRun, EveryNumberOfJobsPrintsTheLinesOfTheRunOnOne) {
+  const TSeeds plain{1234u, 5678u}, topSlice = TopSliceAt(2500);
+  struct TCase {
+    std::vector<std::string> args;
+    std::function<void(const TLineSink&)> serial;
+  };
+  const TCase cases[] = {
+      {{"digits", "--trials", "13", "--samples", "3000"},
+       [&](const TLineSink& s) { DigitsTest(3000, 13, plain, s, {}, TRunOptions{1, nullptr}); }},
+      {{"quantiles", "--trials", "13", "--samples", "999"},
+       [&](const TLineSink& s) {
+         QuantilesTest(10, 999, 13, topSlice, s, {}, TRunOptions{1, nullptr});
+       }},
+  };
+  for (const TCase& c : cases) {
+    TPageLines page;
+    c.serial(page.Sink());
+    std::vector<std::string> args = c.args;
+    const std::vector<std::string> seeds = SeedArgs(c.args[0] == "digits" ? plain : topSlice);
+    args.insert(args.end(), seeds.begin(), seeds.end());
+    for (const char* jobs : {"", "1", "2", "5", "16"}) {
+      std::vector<std::string> withJobs = args;
+      if (*jobs) withJobs.insert(withJobs.end(), {"--jobs", jobs});
+      const TRun run = RunCli(withJobs);
+      EXPECT_EQ(run.status, 0) << c.args[0] << " --jobs " << jobs;
+      EXPECT_EQ(run.out, Joined(page.lines)) << c.args[0] << " --jobs " << jobs;
+      EXPECT_EQ(run.err, "") << c.args[0] << " --jobs " << jobs;
+    }
+  }
+}
+
+TEST(CliRun, ProgressLineGoesToStderrAndLeavesStdoutAsItIs) {
+  const std::vector<std::string> args = {"quantiles", "--trials", "30",     "--samples",
+                                         "20000",     "--seed32", "1",      "--seed64",
+                                         "2",         "--jobs",   "3"};
+  const TRun plain = RunCli(args);
+  std::vector<std::string> withProgress = args;
+  withProgress.push_back("--progress");
+  const TRun run = RunCli(withProgress);
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, plain.out);
+  // Nothing on stderr but progress texts, each drawn over the line, and the blanks that clear
+  // it; the last blank leaves the cursor at the start of an empty line.
+  ASSERT_EQ(run.err.rfind("\rtrials 0 of 30", 0), 0u) << run.err;
+  EXPECT_EQ(run.err.find('\n'), std::string::npos);
+  std::istringstream pieces(run.err.substr(1));
+  std::string piece;
+  while (std::getline(pieces, piece, '\r'))
+    EXPECT_TRUE(piece.rfind("trials ", 0) == 0 || piece.find_first_not_of(' ') == std::string::npos)
+        << piece;
+  EXPECT_EQ(run.err.back(), '\r');
+  EXPECT_NE(run.err.find(" samples/s, "), std::string::npos) << run.err;
+}
+
+// Ctrl+C during a long run: the runner stops with status 130 after its last whole line.
+TEST(CliRun, CtrlCStopsTheRunWithStatus130AndNoPartialLine) {
+  const TSeeds seeds{11u, 22u};
+  TPageLines firstTrials;  // the run's first ten trials are the first ten of this one
+  DigitsTest(100000, 10, seeds, firstTrials.Sink(), {}, TRunOptions{1, nullptr});
+  const std::string detail = Joined(firstTrials.lines);
+  for (const char* jobs : {"1", "4"}) {
+    std::vector<std::string> args = {"digits", "--trials", "1000000", "--samples", "100000",
+                                     "--jobs", jobs};
+    const std::vector<std::string> seedArgs = SeedArgs(seeds);
+    args.insert(args.end(), seedArgs.begin(), seedArgs.end());
+    const TSpawned spawned = SpawnCli(args);
+    ASSERT_GT(spawned.pid, 0);
+    // Wait (at most a minute, a guard against a hang) until the run has printed something.
+    struct stat info {};
+    for (int i = 0; i < 6000 && (stat(spawned.outPath.c_str(), &info) != 0 || info.st_size == 0);
+         ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_EQ(kill(spawned.pid, SIGINT), 0);
+    const TRun run = FinishCli(spawned);
+    EXPECT_EQ(run.status, 130) << jobs;
+    EXPECT_FALSE(run.out.empty()) << jobs;
+    EXPECT_EQ(run.out.back(), '\n') << jobs;
+    EXPECT_EQ(detail.rfind(run.out, 0), 0u) << "not a prefix of whole lines: " << run.out;
+    EXPECT_EQ(run.err, "") << jobs;
+  }
 }
 
 }  // namespace

@@ -8,11 +8,12 @@
 #include "app/side_by_side.h"
 
 // Draws one digit per sample from each generator in turn into ten bins per trial.
-// The observer, when given, is told each trial's results.
+// The observer, when given, is told each trial's results; the trials are drawn on run.jobs
+// workers.
 void DigitsTest(int32_t N, int32_t T, const TSeeds& seeds, const TLineSink& out,
-                const TTrialObserver& observer = {});
+                const TTrialObserver& observer = {}, const TRunOptions& run = {});
 
 // The sampling loop of one trial (the two count arrays are distinct, and distinct from the
-// generators' states): N digits from each generator counted into counts[0 .. 9].
-void SampleDigits(int32_t N, uint32_t* __restrict counts32,
+// place): N digits from each generator at the place counted into counts[0 .. 9].
+void SampleDigits(int32_t N, TDrawPlace& place, uint32_t* __restrict counts32,
                   uint32_t* __restrict counts64);

@@ -8,9 +8,10 @@
 #include "app/seeding.h"
 #include "app/side_by_side.h"
 
-// Runs the test with B bins; the observer, when given, is told each trial's results.
+// Runs the test with B bins; the observer, when given, is told each trial's results; the trials
+// are drawn on run.jobs workers.
 void QuantilesTest(int32_t B, int32_t N, int32_t T, const TSeeds& seeds, const TLineSink& out,
-                   const TTrialObserver& observer = {});
+                   const TTrialObserver& observer = {}, const TRunOptions& run = {});
 
 // The bin widths of a run with B bins.
 struct TQuantileBins {
@@ -21,8 +22,8 @@ struct TQuantileBins {
 };
 
 // The sampling loop of one trial (the two count arrays are distinct, and distinct from the
-// generators' states): N values from each generator counted into counts[0 .. B-1].
+// place): N values from each generator at the place counted into counts[0 .. B-1].
 // A draw that falls in the top slice above B equal bins is drawn again from the same
-// generator until it lands in one of them.
-void SampleQuantiles(const TQuantileBins& bins, int32_t N, uint32_t* __restrict counts32,
-                  uint32_t* __restrict counts64);
+// generator until it lands in one of them; the place records its position.
+void SampleQuantiles(const TQuantileBins& bins, int32_t N, TDrawPlace& place,
+                     uint32_t* __restrict counts32, uint32_t* __restrict counts64);

@@ -106,9 +106,11 @@ TEST(QuantilesTest, TopSliceDrawsAreDrawnAgainAndCounted) {
   EXPECT_GE(Lcg64Range(INT64_MAX), 10u * 922337203685477580u);
 
   std::vector<uint32_t> counts32(10), counts64(10);
-  RandSeed = kTopSlice32Before;
-  Lcg64State = kTopSlice64Before;
-  SampleQuantiles(bins, 50, counts32.data(), counts64.data());
+  TDrawPlace place;
+  place.state32 = kTopSlice32Before;
+  place.state64 = kTopSlice64Before;
+  const TDrawPlace start = place;
+  SampleQuantiles(bins, 50, place, counts32.data(), counts64.data());
   uint32_t sum32 = 0, sum64 = 0;
   for (int j = 0; j < 10; ++j) {
     sum32 += counts32[j];
@@ -116,15 +118,25 @@ TEST(QuantilesTest, TopSliceDrawsAreDrawnAgainAndCounted) {
   }
   EXPECT_EQ(sum32, 50u);
   EXPECT_EQ(sum64, 50u);
+  // The place records the first draw of each side as drawn again, and moves on by 51 values.
+  EXPECT_EQ(place.redrawn32, std::vector<uint64_t>{0});
+  EXPECT_EQ(place.redrawn64, std::vector<uint64_t>{0});
+  EXPECT_EQ(place.drawn32, 51u);
+  EXPECT_EQ(place.drawn64, 51u);
+  EXPECT_EQ(place.state32, JumpRandSeed(kTopSlice32Before, 51));
+  EXPECT_EQ(place.state64, Lcg64Jump(kTopSlice64Before, 51));
   // The draw after the top-slice one went into a bin in place of it.
   RandSeed = kTopSlice32Before;
   RandomBelow(2);
   const uint32_t redrawn = RandomBelow(2147483647u) / 214748364u;
   std::vector<uint32_t> one32(10), one64(10);
-  RandSeed = kTopSlice32Before;
-  Lcg64State = kTopSlice64Before;
-  SampleQuantiles(bins, 1, one32.data(), one64.data());
+  TDrawPlace again = start;
+  again.drawn32 = 1000;
+  again.drawn64 = 2000;
+  SampleQuantiles(bins, 1, again, one32.data(), one64.data());
   EXPECT_EQ(one32[redrawn], 1u);
+  EXPECT_EQ(again.redrawn32, std::vector<uint64_t>{1000});  // positions count on from the place
+  EXPECT_EQ(again.redrawn64, std::vector<uint64_t>{2000});
 }
 
 // A 32-bit seed whose first five values do (or do not) fall into the first of ten bins.

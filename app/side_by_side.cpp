@@ -4,6 +4,8 @@
 
 #include "app/shared_results.h"
 #include "platform/format.h"
+#include "platform/system_random.h"
+#include "rng/lcg64.h"
 #include "stats/chisquare.h"
 
 namespace {
@@ -48,29 +50,29 @@ void WriteMeans(int32_t N, int32_t T, const TSums& sums, const TLineSink& out) {
 
 void RunSideBySide(int32_t B, int32_t N, int32_t T, const TSeeds& seeds,
                    const TSideBySideLayout& layout, const TTrialSampler& sampler,
-                   const TLineSink& out, const TTrialObserver& observer) {
+                   const TLineSink& out, const TTrialObserver& observer,
+                   const TRunOptions& run) {
   TSums sums;
   SeedGenerators(seeds);
   bExtArray observed32(B), expected32(B), observed64(B), expected64(B);
-  std::vector<uint32_t> counts32(B), counts64(B);
   const Extended expected = static_cast<Extended>(N / B);
-  for (int32_t t = 1; t <= T; ++t) {
-    std::fill(counts32.begin(), counts32.end(), 0u);
-    std::fill(counts64.begin(), counts64.end(), 0u);
+  DrawTrials(B, N, T, RandSeed, Lcg64State, sampler, run, [&](const TTrialCounts& trial) {
+    RandSeed = trial.state32;
+    Lcg64State = trial.state64;
     std::fill(expected32.begin(), expected32.end(), expected);
     std::fill(expected64.begin(), expected64.end(), expected);
-    sampler(N, counts32.data(), counts64.data());
-    std::copy(counts32.begin(), counts32.end(), observed32.begin());
-    std::copy(counts64.begin(), counts64.end(), observed64.begin());
+    std::copy(trial.counts32, trial.counts32 + B, observed32.begin());
+    std::copy(trial.counts64, trial.counts64 + B, observed64.begin());
     ChsOneArr(observed32, expected32, B, 0, ResultDF, ResultChiSq, ResultProb);
     ChsOneArr(observed64, expected64, B, 0, ResultDF, ResultChiSq64, ResultProb64);
     sums.chiSq32 += ResultChiSq;
     sums.prob32 += ResultProb;
     sums.chiSq64 += ResultChiSq64;
     sums.prob64 += ResultProb64;
+    const int32_t t = trial.trial;
     if (observer) observer({t, ResultChiSq, ResultProb, ResultChiSq64, ResultProb64});
     if (t <= kDetailedTrials)
       WriteDetail(t, N, layout, expected32, observed32, expected64, observed64, out);
-  }
+  });
   WriteMeans(N, T, sums, out);
 }

@@ -10,10 +10,9 @@
 
 #include "app/line_sink.h"
 #include "app/seeding.h"
+#include "app/trial_draws.h"
+#include "parallel/run_options.h"
 #include "platform/extended.h"
-
-// Fills the two count arrays (zeroed, one entry per bin) with one trial of N samples.
-using TTrialSampler = std::function<void(int32_t N, uint32_t* counts32, uint32_t* counts64)>;
 
 // Told the results of each trial as soon as they are known, in trial order (charts, exports).
 struct TTrialResults {
@@ -29,7 +28,11 @@ struct TSideBySideLayout {
 };
 
 // Seeds both generators, runs the trials and writes the lines. ResultDF, ResultChiSq,
-// ResultProb, ResultChiSq64 and ResultProb64 hold the last trial's results afterwards.
+// ResultProb, ResultChiSq64 and ResultProb64 hold the last trial's results afterwards, and the
+// generators the states after the last trial's draws. The trials' counts are drawn on
+// run.jobs workers; everything else (the chi-square tests, their warnings and errors, the
+// observer, the lines) happens on the caller's thread in trial order, as in a run on one.
 void RunSideBySide(int32_t B, int32_t N, int32_t T, const TSeeds& seeds,
                    const TSideBySideLayout& layout, const TTrialSampler& sampler,
-                   const TLineSink& out, const TTrialObserver& observer = {});
+                   const TLineSink& out, const TTrialObserver& observer = {},
+                   const TRunOptions& run = {});

@@ -4,6 +4,8 @@
 // scratch pool), and magnitude kernels over spans of groups in a base B that return their
 // carry or borrow and know nothing of signs.
 
+#include <emmintrin.h>
+
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -166,25 +168,67 @@ int64_t KaratsubaSqrExact(TConstGroups a, TGroups w, int64_t B, int32_t exactDep
 // Division kernels. Groups are in 0 .. B-1; a small divisor d is positive with d times B
 // inside the 64-bit range.
 
-// t[0 .. |s|] := s times f, for 0 <= f < B (t has |s| + 1 groups and may begin at s).
-void MultByGroup(TGroups t, TConstGroups s, int64_t f, int64_t B);
 // t := s div d (t has |s| groups and may be s); returns s mod d.
 int64_t DivByGroup(TGroups t, TConstGroups s, int64_t d, int64_t B);
 // s mod d.
 int64_t ModByGroup(TConstGroups s, int64_t d, int64_t B);
-// The trial quotient group at position j of the long division of u by the normalised divisor
-// v (n = |v| >= 2 groups, top group at least B/2): three groups of u from j + n down over the
-// top two of v, at most B-1; never below the true group and at most one above it.
-int64_t EstimateQuotientGroup(TConstGroups u, TConstGroups v, size_t j, int64_t B);
-// True when the trial product t (n + 1 groups) exceeds the groups u[j .. j+n].
-bool ProductExceedsWindow(TConstGroups u, TConstGroups t, size_t j);
-// u[j .. j+n] := u[j .. j+n] - t (n + 1 groups); returns the borrow out (0 or 1).
-int64_t SubtractShifted(TGroups u, TConstGroups t, size_t j, int64_t B);
 
 // x := x divided by d, truncated toward zero; returns the remainder, with the dividend's sign.
 // d = 0 and d = 1 leave x unchanged and return 0. Any d, -2^63 included.
 int64_t DivideRemInt64(TInteger& x, int64_t d);
 // The magnitude of x := its half, truncated; the sign is kept (0 when the result is zero).
 void HalveMagnitude(TInteger& x);
+
+
+// ---- Row kernels and long division -----------------------------------------------------
+
+// row[j] += factor times b[j] (or -= with kSubtract) for every j, with factor and the groups
+// of b in 0 .. 2^32-1 and no carry: two groups at a time by the SSE2 multiply of unsigned
+// 32-bit halves into 64-bit products.
+template <bool kSubtract>
+inline void MultiplyRow(int64_t* row, TConstGroups b, int64_t factor) {
+  const __m128i f = _mm_set1_epi64x(factor);
+  const int64_t* in = b.data();
+  const size_t n = b.size();
+  auto apply = [](__m128i w, __m128i p) {
+    return kSubtract ? _mm_sub_epi64(w, p) : _mm_add_epi64(w, p);
+  };
+  size_t j = 0;
+  for (; j + 4 <= n; j += 4) {
+    const __m128i g0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + j));
+    const __m128i g1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + j + 2));
+    const __m128i w0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + j));
+    const __m128i w1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + j + 2));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(row + j), apply(w0, _mm_mul_epu32(g0, f)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(row + j + 2), apply(w1, _mm_mul_epu32(g1, f)));
+  }
+  for (; j < n; ++j) row[j] = kSubtract ? row[j] - factor * in[j] : row[j] + factor * in[j];
+}
+
+// The working remainder of the long division is brought back near 0 .. B-1 before any of
+// its groups could pass this bound.
+inline constexpr int64_t kDivisionLazyBound = int64_t{1} << 60;
+
+// q[0 .. |u|-|v|] := u div v and r[0 .. |v|-1] := u mod v, for |u| >= |v| >= 2 groups and a
+// non-zero top group of v; work holds |u| + 1 groups. Schoolbook in fused multiply-subtract
+// rows over an unnormalised working remainder: each quotient group is the top groups of that
+// remainder times a precomputed reciprocal of the divisor's top groups, and may be one off
+// either way (the next group makes up for it); one correction at the end brings the
+// remainder into 0 .. v-1. The remainder's groups are carried (in one pass without a carry
+// chain) whenever they could pass `bound`, at least 8 B^2 (a parameter for the tests).
+void LongDivideGroups(TConstGroups u, TConstGroups v, TGroups q, TGroups r, TGroups work,
+                      int64_t B, int64_t bound = kDivisionLazyBound);
+
+
+// ---- Roots ---------------------------------------------------------------------------
+
+// floor(n^(1/r)) for 1 <= n <= 2^63-1 and r >= 2, exactly.
+int64_t SmallRoot(int64_t n, int64_t r);
+// x := floor(sqrt(x)) for x beyond 2^63-1 at DigitBase, by the divide-and-conquer
+// square root with one half-length division per level.
+void SquareRoot(TInteger& x);
+// x := floor(x^(1/r)) for x beyond 2^63-1 at DigitBase and r >= 3, by Newton's iteration
+// from above, started from the root of x's top part (recursively).
+void NewtonRoot(TInteger& x, int64_t r);
 
 }  // namespace bigint

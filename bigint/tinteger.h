@@ -16,7 +16,7 @@
 //   schoolbook.cpp        Mult (both forms), Square
 //   karatsuba.cpp         FastMult, FastSquare
 //   division.cpp          Divide, Modulo, the DivideRem family (division_kernels.cpp: kernels)
-//   powers_roots.cpp      Pow, Sqroot, NRoot, Factorial
+//   powers_roots.cpp      Pow, Sqroot, NRoot, Factorial (root_kernels.cpp: roots of long values)
 //   modular.cpp           ModPow, InvMod, Gcd
 //   primality.cpp         IsProbablyPrime, Getnextprime
 //   random_values.cpp     RandomOfSize, Random;  random_prime.cpp  AssignRandomPrime

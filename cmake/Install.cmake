@@ -25,7 +25,9 @@ function(rngchisq_install_library name)
 endfunction()
 
 # One line per library; a new library adds its line here.
-rngchisq_install_library(platform EXCLUDE extended_testing.h message_recorder.h unit_order.h)
+rngchisq_install_library(platform
+  EXCLUDE extended_testing.h lcg_jump_testing.h message_recorder.h unit_order.h)
+rngchisq_install_library(parallel)
 rngchisq_install_library(stats)
 rngchisq_install_library(rng)
 rngchisq_install_library(primes EXCLUDE gmp_oracle.h plain_sieve.h trial_division.h)

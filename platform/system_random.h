@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "platform/extended.h"
+#include "platform/lcg_jump.h"
 
 // The generator's state; tests and fixed-seed runs set it directly.
 extern uint32_t RandSeed;
@@ -12,8 +13,17 @@ extern uint32_t RandSeed;
 // Seeds the state from the clock: the low 32 bits of the performance counter.
 void Randomize();
 
+inline constexpr uint32_t kRandSeedMultiplier = 134775813u;
+
 // Advances a state one step: state * 134775813 + 1 (mod 2^32).
-inline uint32_t AdvanceRandSeed(uint32_t& state) { return state = state * 134775813u + 1u; }
+inline uint32_t AdvanceRandSeed(uint32_t& state) {
+  return state = state * kRandSeedMultiplier + 1u;
+}
+
+// The state k steps after the given one, in O(log k).
+constexpr uint32_t JumpRandSeed(uint32_t state, uint64_t k) {
+  return LcgJump<uint32_t>(state, k, kRandSeedMultiplier, 1u);
+}
 
 // RandomBelow on a copy of the state, for sampling loops that keep it in a local variable.
 inline uint32_t RandomBelowFrom(uint32_t& state, uint32_t n) {

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "platform/lcg_jump_testing.h"
+
 namespace {
 
 struct TStep {
@@ -62,6 +64,34 @@ TEST(SystemRandom, RandomizeTakesTheCounterAndChangesBetweenCalls) {
     later = RandSeed;
   }
   EXPECT_NE(first, later);
+}
+
+const TJumpingGenerator<uint32_t> kPlatformGenerator{JumpRandSeed, 134775813u, 1u, 32};
+
+TEST(SystemRandom, JumpOfZeroStepsKeepsTheStateAndOneStepIsTheRule) {
+  for (const TStep& step : kFromZero) {
+    EXPECT_EQ(JumpRandSeed(step.state, 0), step.state);
+    uint32_t stepped = step.state;
+    AdvanceRandSeed(stepped);
+    EXPECT_EQ(JumpRandSeed(step.state, 1), stepped);
+  }
+  EXPECT_EQ(JumpRandSeed(0, 4), kFromZero[3].state);
+}
+
+// Stepping from 0 on, and around the period 2^32 and beyond, where k no longer fits 32 bits.
+TEST(SystemRandom, JumpEqualsSteppingFromZeroToPastTheTwoToThe32) {
+  for (const uint32_t seed : {0u, 1u, 0xFFFFFFFFu, 2463534242u})
+    ExpectJumpsFollowStepsInWindows(kPlatformGenerator, seed);
+}
+
+TEST(SystemRandom, FullPeriodOfTwoToThe32Steps) {
+  for (const uint32_t seed : {0u, 7u, 0x80000000u})
+    for (const uint64_t k : {uint64_t{0}, uint64_t{5}, uint64_t{1} << 40})
+      EXPECT_EQ(JumpRandSeed(seed, k + (uint64_t{1} << 32)), JumpRandSeed(seed, k));
+}
+
+TEST(SystemRandom, RandomJumpsMatchTheClosedForm) {
+  ExpectRandomJumpsMatchClosedForm(kPlatformGenerator, 20000);
 }
 
 }  // namespace

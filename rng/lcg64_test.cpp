@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "platform/fp_errors.h"
+#include "platform/lcg_jump_testing.h"
 
 namespace {
 
@@ -69,5 +70,28 @@ TEST(Lcg64, SameSeedSameStream) {
   for (uint64_t& v : second) v = Lcg64Range(kMaxSigned);
   EXPECT_TRUE(std::equal(first, first + 5, second));
 }
+
+const TJumpingGenerator<uint64_t> kLcg64{Lcg64Jump, 6364136223846793005u, 1u, 64};
+
+TEST(Lcg64, JumpOfZeroStepsKeepsTheStateAndStepsFollowTheRule) {
+  for (const TDraw& d : kFromZero) EXPECT_EQ(Lcg64Jump(d.state, 0), d.state);
+  EXPECT_EQ(Lcg64Jump(0, 3), kFromZero[2].state);
+  EXPECT_EQ(Lcg64Jump(kBeforeAllOnes, 1), ~uint64_t{0});
+}
+
+// Stepping from 0 on, and past 2^32 and 2^63, where the bits of k beyond 32 come into play.
+TEST(Lcg64, JumpEqualsSteppingFromZeroToPastTheTwoToThe32) {
+  for (const uint64_t seed : {uint64_t{0}, uint64_t{1}, kBeforeAllOnes, ~uint64_t{0}})
+    ExpectJumpsFollowStepsInWindows(kLcg64, seed);
+}
+
+TEST(Lcg64, JumpMovesTheStreamTheDrawsSee) {
+  Lcg64State = 987654321u;
+  for (int i = 0; i < 1000; ++i) Lcg64Range(10);
+  const uint64_t stepped = Lcg64State;
+  EXPECT_EQ(Lcg64Jump(987654321u, 1000), stepped);
+}
+
+TEST(Lcg64, RandomJumpsMatchTheClosedForm) { ExpectRandomJumpsMatchClosedForm(kLcg64, 20000); }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The sampling loops of the digit and quantile tests against bare loops doing only the same
-// arithmetic, and whole full-size runs (1000 trials of 100000 samples).
+// arithmetic, and whole full-size runs (1000 trials of 100000 samples) on 1, 2, 4, 8 and all
+// cores.
 
 #include <benchmark/benchmark.h>
 
@@ -29,10 +30,11 @@ void SetPerSample(benchmark::State& state) {
 
 void BM_SampleDigits(benchmark::State& state) {
   std::vector<uint32_t> counts32(10), counts64(10);
-  RandSeed = 1;
-  Lcg64State = 1;
+  TDrawPlace place;
+  place.state32 = 1u;
+  place.state64 = 1u;
   for (auto _ : state) {
-    SampleDigits(kSamples, counts32.data(), counts64.data());
+    SampleDigits(kSamples, place, counts32.data(), counts64.data());
     benchmark::DoNotOptimize(counts32.data());
     benchmark::DoNotOptimize(counts64.data());
   }
@@ -64,10 +66,11 @@ void BM_SampleQuantiles(benchmark::State& state) {
   const int32_t B = static_cast<int32_t>(state.range(0));
   const TQuantileBins bins(B);
   std::vector<uint32_t> counts32(B), counts64(B);
-  RandSeed = 1;
-  Lcg64State = 1;
+  TDrawPlace place;
+  place.state32 = 1u;
+  place.state64 = 1u;
   for (auto _ : state) {
-    SampleQuantiles(bins, kSamples, counts32.data(), counts64.data());
+    SampleQuantiles(bins, kSamples, place, counts32.data(), counts64.data());
     benchmark::DoNotOptimize(counts32.data());
     benchmark::DoNotOptimize(counts64.data());
   }
@@ -101,14 +104,24 @@ BENCHMARK(BM_BareQuantiles)->Arg(10)->Arg(100);
 const TSeeds kSeeds{1u, 1u};
 const TLineSink kDiscard = [](const std::string& line) { benchmark::DoNotOptimize(line.data()); };
 
-void BM_WholeDigitsRun(benchmark::State& state) {
-  for (auto _ : state) DigitsTest(kSamples, 1000, kSeeds, kDiscard);
+// Whole runs on J workers (the argument; 0 for one per core), in real time: the speed-up of
+// J workers is the ratio of the one-worker time to theirs. The CPU time is that of all the
+// process's threads, so its ratio to the one-worker CPU time shows the work the split adds.
+void OnEachNumberOfJobs(benchmark::internal::Benchmark* b) {
+  b->ArgName("jobs")->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Arg(0);
+  b->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime()->Iterations(3);
 }
-BENCHMARK(BM_WholeDigitsRun)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_WholeDigitsRun(benchmark::State& state) {
+  const TRunOptions run{static_cast<unsigned>(state.range(0)), nullptr};
+  for (auto _ : state) DigitsTest(kSamples, 1000, kSeeds, kDiscard, {}, run);
+}
+BENCHMARK(BM_WholeDigitsRun)->Apply(OnEachNumberOfJobs);
 
 void BM_WholeQuantilesRun(benchmark::State& state) {
-  for (auto _ : state) QuantilesTest(10, kSamples, 1000, kSeeds, kDiscard);
+  const TRunOptions run{static_cast<unsigned>(state.range(0)), nullptr};
+  for (auto _ : state) QuantilesTest(10, kSamples, 1000, kSeeds, kDiscard, {}, run);
 }
-BENCHMARK(BM_WholeQuantilesRun)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_WholeQuantilesRun)->Apply(OnEachNumberOfJobs);
 
 }  // namespace

@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Reads the JSON of bigint_bench runs (with repetitions) from the files named on the command
 line, or from stdin when none is named, and prints a Markdown table of the median times, each
-of our routines next to GMP on the same operands."""
+of our routines next to GMP on the same operands; and, when both were run, the long division
+of 2n by n digits next to the schoolbook product of n by n digits, which does as many group
+products."""
 import json
 import sys
 
@@ -39,3 +41,13 @@ for name, arg in order:
     ours = medians[(name, arg)]
     digits = PRIME_DIGITS[arg] if name in ("IsProbablyPrime", "Getnextprime") else arg
     print(f"| {name} vs {gmp_name} | {digits} | {ours:.3f} | {gmp:.3f} | {ours / gmp:.3g} |")
+
+# The long division against the multiplication of the same number of group products.
+pairs = [(arg, medians[("DivideRem", arg)], medians[("Mult", arg)])
+         for name, arg in order if name == "DivideRem" and ("Mult", arg) in medians]
+if pairs:
+    print()
+    print("| DivideRem 2n by n | Mult n by n | n digits | DivideRem / Mult |")
+    print("|---:|---:|---:|---:|")
+    for arg, divide, mult in pairs:
+        print(f"| {divide:.3f} | {mult:.3f} | {arg} | {divide / mult:.3g} |")
