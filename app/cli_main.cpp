@@ -1,4 +1,4 @@
-// rngchisq-cli: the four procedures of the window without a display.
+// rngchisq-cli: the four procedures of the window without a display, and the generator lab.
 
 #include <unistd.h>
 
@@ -6,13 +6,19 @@
 #include <string>
 #include <vector>
 
+#include "app/cli_lab.h"
 #include "app/cli_options.h"
 #include "app/cli_run.h"
 #include "app/locale_settings.h"
 #include "platform/interrupt.h"
 
 int main(int argc, char* argv[]) {
-  TCliParse parse = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  if (IsLabCommand(args)) {
+    LoadLocaleSeparators();
+    return RunLabCommand(args, std::cout, std::cerr);
+  }
+  TCliParse parse = ParseCommandLine(args);
   if (!parse.error.empty()) {
     std::cerr << "error: " << parse.error << '\n';
     return 2;

@@ -4,6 +4,8 @@
 #include <limits>
 #include <optional>
 
+#include "app/cli_lab.h"
+
 namespace {
 
 struct TIntegerOption {
@@ -63,7 +65,9 @@ std::string CliUsage() {
          "option of quantiles:\n"
          "  --bins B     number of bins, 2 to 777 (default 10)\n"
          "               (more bins: rngchisq-cli test bins)\n"
-         "Without a seed the run seeds from the clock and prints the seeds on stderr.\n";
+         "Without a seed the run seeds from the clock and prints the seeds on stderr.\n"
+         "\nThe generator lab:\n" +
+         LabUsage();
 }
 
 std::string CliVersion() { return "rngchisq-cli " RNGCHISQ_VERSION "\n"; }

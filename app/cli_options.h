@@ -2,6 +2,7 @@
 // The headless runner's command line:
 //   rngchisq-cli demo | dice | digits | quantiles [--trials T] [--samples N] [--bins B]
 //                [--seed32 S] [--seed64 S] [--jobs J] [--progress]
+// (the lab's commands, generators and test, have their own parser: app/cli_lab.h)
 
 #include <cstdint>
 #include <string>

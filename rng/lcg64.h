@@ -15,13 +15,15 @@ void Lcg64Seed();
 
 inline constexpr uint64_t kLcg64Multiplier = 6364136223846793005u;
 
+// Advances a state one step: state * 6364136223846793005 + 1 (mod 2^64).
+inline uint64_t AdvanceLcg64State(uint64_t& state) { return state = state * kLcg64Multiplier + 1u; }
+
 // Lcg64Next on a given state, for sampling loops that keep it in a local variable: advances
 // the state and returns the new state times 2^-64, exactly: a value in [0, 1). The unsigned
 // state is loaded as the signed value state - 2^63 and 2^63 added back, both exact in extended
 // precision, which spares the branch of an unsigned conversion.
 inline Extended Lcg64NextFrom(uint64_t& state) {
-  state = state * kLcg64Multiplier + 1u;
-  const int64_t shifted = static_cast<int64_t>(state ^ (uint64_t{1} << 63));
+  const int64_t shifted = static_cast<int64_t>(AdvanceLcg64State(state) ^ (uint64_t{1} << 63));
   return (static_cast<Extended>(shifted) + 0x1p63L) * 0x1p-64L;
 }
 

@@ -1,0 +1,19 @@
+#pragma once
+// The runner's lab commands:
+//   rngchisq-cli generators
+//   rngchisq-cli test VIEW [options] SOURCE [SOURCE]
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+// Whether the arguments after the program name start a lab command.
+bool IsLabCommand(const std::vector<std::string>& args);
+
+// Runs a lab command: prints its results on out and its seeds and errors on err. Returns the
+// exit status: 0 every source passes, 3 a source fails, 1 the run could not be done, 2 bad
+// arguments.
+int RunLabCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+// The lab's part of the usage text.
+std::string LabUsage();

@@ -1,0 +1,124 @@
+// The catalogue's generators give the values of the libraries they come from.
+
+#include <gsl/gsl_rng.h>
+#include <gtest/gtest.h>
+
+#include <pcg_random.hpp>
+#include <random>
+
+#include "lab/generators.h"
+#include "lab/gsl_errors.h"
+#include "lab/lab_errors.h"
+#include "lab/sources.h"
+#include "platform/system_random.h"
+#include "rng/lcg64.h"
+
+namespace {
+
+std::vector<uint64_t> Values(TValueSource& source, size_t n) {
+  std::vector<uint64_t> values(n);
+  EXPECT_EQ(source.Fill(values.data(), n), n);
+  return values;
+}
+
+TEST(LabGenerators, GslGeneratorsGiveGslRngGetsValues) {
+  size_t gslCount = 0;
+  for (const gsl_rng_type** type = gsl_rng_types_setup(); *type != nullptr; ++type) {
+    ++gslCount;
+    for (uint64_t seed : {uint64_t{1}, uint64_t{20261222}}) {
+      gsl_rng* reference = gsl_rng_alloc(*type);
+      gsl_rng_set(reference, seed);
+      const auto source = OpenGenerator((*type)->name, seed);
+      EXPECT_EQ(source->Name(), std::string((*type)->name) + "@" + std::to_string(seed));
+      EXPECT_EQ(source->Range().min, static_cast<TInt128>(gsl_rng_min(reference)));
+      EXPECT_EQ(source->Range().Max(), static_cast<TInt128>(gsl_rng_max(reference)));
+      // Two fills, so a state carried wrongly between blocks shows.
+      for (int block = 0; block < 2; ++block)
+        for (uint64_t v : Values(*source, 1000))
+          ASSERT_EQ(v, gsl_rng_get(reference) - gsl_rng_min(reference)) << (*type)->name;
+      gsl_rng_free(reference);
+    }
+  }
+  EXPECT_EQ(gslCount, 62u);
+  EXPECT_EQ(GeneratorCatalogue().size(), gslCount + 8);
+}
+
+template <class TEngine>
+void ExpectEngine(const std::string& name, uint64_t seed) {
+  TEngine reference(static_cast<typename TEngine::result_type>(seed));
+  const auto source = OpenGenerator(name, seed);
+  for (int block = 0; block < 2; ++block)
+    for (uint64_t v : Values(*source, 500))
+      ASSERT_EQ(v, static_cast<uint64_t>(reference() - TEngine::min())) << name;
+}
+
+TEST(LabGenerators, EnginesGiveTheirLibrariesValues) {
+  ExpectEngine<std::mt19937_64>("std_mt19937_64", 5489);
+  ExpectEngine<std::minstd_rand>("std_minstd_rand", 42);
+  ExpectEngine<std::ranlux48>("std_ranlux48", 7);
+  ExpectEngine<std::knuth_b>("std_knuth_b", 99);
+  ExpectEngine<pcg32>("pcg32", 123456789);
+  ExpectEngine<pcg64>("pcg64", 987654321);
+}
+
+TEST(LabGenerators, TheProgramsOwnGeneratorsOutputTheirStates) {
+  RandSeed = 77;
+  Lcg64State = 1234567;
+  const auto platform = OpenGenerator("platform32", 77);
+  const auto lcg = OpenGenerator("lcg64", 1234567);
+  for (uint64_t v : Values(*platform, 100)) {
+    RandomFloat();
+    EXPECT_EQ(v, RandSeed);
+  }
+  for (uint64_t v : Values(*lcg, 100)) {
+    Lcg64Next();
+    EXPECT_EQ(v, Lcg64State);
+  }
+}
+
+TEST(LabGenerators, NamesAndSeedsAreChecked) {
+  const struct {
+    std::string text;
+    std::string message;  // a part of the message
+  } bad[] = {
+      {"mt19973@1", "unknown generator 'mt19973'; nearest: mt19937"},
+      {"randu@x", "randu takes a decimal seed from 0 to 18446744073709551615"},
+      {"randu@", "randu takes a decimal seed"},
+      {"platform32@4294967296", "platform32 takes a decimal seed from 0 to 4294967295"},
+      {"tauss", "unknown generator 'tauss'; nearest: taus"},
+  };
+  for (const auto& b : bad) {
+    try {
+      ParseSourceSpec(b.text);
+      ADD_FAILURE() << b.text << " was accepted";
+    } catch (const TLabArgumentError& error) {
+      EXPECT_NE(std::string(error.what()).find(b.message), std::string::npos) << error.what();
+    }
+  }
+  const TSourceSpec spec = ParseSourceSpec("platform32@4294967295");
+  EXPECT_EQ(spec.kind, TSourceSpec::TKind::Generator);
+  EXPECT_EQ(spec.seed, 4294967295u);
+  EXPECT_EQ(ParseSourceSpec("-").kind, TSourceSpec::TKind::Stream);
+  EXPECT_EQ(ParseSourceSpec("data.bin").kind, TSourceSpec::TKind::Stream);
+  const TSourceSpec clock = WithClockSeed(ParseSourceSpec("platform32"));
+  ASSERT_TRUE(clock.seed.has_value());
+  EXPECT_LE(*clock.seed, 4294967295u);
+}
+
+TEST(LabGenerators, GslErrorsBecomeMessagesNotAborts) {
+  InstallGslErrorHandler();
+  gsl_rng* rng = gsl_rng_alloc(gsl_rng_mt19937);
+  EXPECT_EQ(gsl_rng_uniform_int(rng, 0), 0u);  // GSL reports "invalid n" here
+  gsl_rng_free(rng);
+  try {
+    ThrowIfGslError("gsl_rng_uniform_int");
+    ADD_FAILURE() << "no error was recorded";
+  } catch (const TLabRunError& error) {
+    EXPECT_NE(std::string(error.what()).find("GSL error in gsl_rng_uniform_int: invalid n"),
+              std::string::npos)
+        << error.what();
+  }
+  EXPECT_NO_THROW(ThrowIfGslError("nothing"));  // the error is reported once
+}
+
+}  // namespace

@@ -1,0 +1,155 @@
+#include "lab/lab_output.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+#include "platform/format.h"
+
+namespace {
+
+// Below this many samples expected per cell the chi-square law is a poor fit to the statistic.
+constexpr Extended kFewExpected = 5;
+
+// A probability: fixed with six decimals from 0.0001 up, else a mantissa and an exponent.
+std::string ProbabilityText(Extended p) {
+  if (p >= 0.0001L || p == 0) return Format("%.6f", {p});
+  int exponent = static_cast<int>(std::floor(std::log10(p)));
+  Extended mantissa = p / std::pow(10.0L, static_cast<Extended>(exponent));
+  if (mantissa >= 9.995L) {  // rounds up to 10.00: write 1.00 and the next exponent
+    mantissa /= 10;
+    ++exponent;
+  }
+  return Format("%.2f", {mantissa}) + "e" + std::to_string(exponent);
+}
+
+// A count with thousands separators.
+std::string CountText(uint64_t n) { return Format("%.0n", {static_cast<Extended>(n)}); }
+
+std::string Padded(const std::string& text, size_t width, bool left = false) {
+  if (text.size() >= width) return text;
+  const std::string pad(width - text.size(), ' ');
+  return left ? text + pad : pad + text;
+}
+
+// A chi-square or A^2 statistic with two decimals and thousands separators.
+std::string ChiSquareText(Extended x) {
+  return std::isfinite(x) ? Format("%.2n", {x}) : std::string("inf");
+}
+
+std::string StatisticText(Extended x) {
+  return std::isfinite(x) ? Format("%.4f", {x}) : std::string("inf");
+}
+
+// A number as JSON and CSV carry it: the shortest text that reads back as the same double.
+std::string PlainNumber(Extended value) {
+  char buffer[32];
+  const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, static_cast<double>(value));
+  return ec == std::errc() ? std::string(buffer, end) : std::string("nan");
+}
+
+std::string CsvField(const std::string& text) {
+  if (text.find_first_of(",\"\n") == std::string::npos) return text;
+  std::string quoted = "\"";
+  for (char c : text) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+  return quoted + "\"";
+}
+
+nlohmann::json Number(Extended value) { return static_cast<double>(value); }
+
+}  // namespace
+
+void WriteLabText(const TLabRun& run, bool detail, const TLabLineSink& out) {
+  const TLabParams& p = run.params;
+  std::string sources;
+  for (const TLabSourceResult& source : run.sources)
+    sources += (sources.empty() ? "" : ", ") + source.name;
+  const std::string bins = p.view == TLabView::Bytes ? "" : CountText(p.bins) + " bins, ";
+  out(std::string("view ") + ViewName(p.view) + ": " + bins + CountText(run.cells) + " cells, " + CountText(p.trials) + " trials of " +
+      CountText(p.samples) + " samples, level " + ProbabilityText(p.level));
+  out("sources: " + sources);
+  const Extended expected = static_cast<Extended>(p.samples) / static_cast<Extended>(run.cells);
+  if (expected < kFewExpected)
+    out("note: " + Format("%.2f", {expected}) + " samples expected per cell, fewer than " +
+        Format("%d", {static_cast<int>(kFewExpected)}) +
+        ": the chi-square probabilities are rough, and the second level may fail a good source");
+  if (run.cancelled)
+    out("cancelled after " + CountText(run.trialsDone) + " of " +
+        CountText(p.trials) + " trials");
+
+  size_t nameWidth = 6;
+  for (const TLabSourceResult& source : run.sources)
+    nameWidth = std::max(nameWidth, source.name.size());
+  constexpr size_t kColumn = 14;
+  const auto row = [&](const std::string& name, std::initializer_list<std::string> cells) {
+    std::string line = Padded(name, nameWidth, true);
+    for (const std::string& cell : cells) line += Padded(cell, kColumn);
+    return line;
+  };
+  out(row("source", {"mean chi-sq", "mean p", "KS D", "KS p", "A2", "AD p", "verdict"}));
+  for (const TLabSourceResult& source : run.sources) {
+    const std::string none = "-";
+    out(row(source.name,
+            {ChiSquareText(source.meanChiSquare), ProbabilityText(source.meanPValue),
+             source.ks ? Format("%.6f", {source.ks->statistic}) : none,
+             source.ks ? ProbabilityText(source.ks->pValue) : none,
+             source.ad ? StatisticText(source.ad->statistic) : none,
+             source.ad ? ProbabilityText(source.ad->pValue) : none,
+             VerdictName(source.verdict)}));
+  }
+  if (!detail) return;
+  constexpr size_t kTrialColumn = 8;
+  out(Padded("trial", kTrialColumn) + "  " + Padded("source", nameWidth, true) +
+      Padded("chi-square", kColumn) + Padded("p", kColumn));
+  for (uint32_t t = 0; t < run.trialsDone; ++t)
+    for (const TLabSourceResult& source : run.sources)
+      out(Padded(Format("%d", {t + 1}), kTrialColumn) + "  " + Padded(source.name, nameWidth, true) +
+          Padded(ChiSquareText(source.chiSquare[t]), kColumn) +
+          Padded(ProbabilityText(source.pValue[t]), kColumn));
+}
+
+std::string LabJson(const TLabRun& run) {
+  const TLabParams& p = run.params;
+  nlohmann::json sources = nlohmann::json::array();
+  for (const TLabSourceResult& source : run.sources) {
+    nlohmann::json entry;
+    entry["name"] = source.name;
+    entry["seed"] = source.seed ? nlohmann::json(*source.seed) : nlohmann::json(nullptr);
+    nlohmann::json chi = nlohmann::json::array(), prob = nlohmann::json::array();
+    for (Extended x : source.chiSquare) chi.push_back(Number(x));
+    for (Extended x : source.pValue) prob.push_back(Number(x));
+    entry["chi_square"] = chi;
+    entry["p_value"] = prob;
+    entry["mean_chi_square"] = Number(source.meanChiSquare);
+    entry["mean_p_value"] = Number(source.meanPValue);
+    entry["ks"] = source.ks ? nlohmann::json{{"statistic", Number(source.ks->statistic)},
+                                             {"p_value", Number(source.ks->pValue)},
+                                             {"at", Number(source.ks->at)}}
+                            : nlohmann::json(nullptr);
+    entry["ad"] = source.ad ? nlohmann::json{{"statistic", Number(source.ad->statistic)},
+                                             {"p_value", Number(source.ad->pValue)}}
+                            : nlohmann::json(nullptr);
+    entry["verdict"] = VerdictName(source.verdict);
+    sources.push_back(entry);
+  }
+  nlohmann::json result = {{"view", ViewName(p.view)},
+                           {"bins", p.bins},
+                           {"cells", run.cells},
+                           {"trials", p.trials},
+                           {"trials_done", run.trialsDone},
+                           {"samples", p.samples},
+                           {"level", Number(p.level)},
+                           {"degrees_of_freedom", run.cells - 1},
+                           {"sources", sources}};
+  return result.dump();
+}
+
+void WriteLabCsv(const TLabRun& run, const TLabLineSink& out) {
+  out("source,trial,chi_square,p_value");
+  for (const TLabSourceResult& source : run.sources)
+    for (size_t t = 0; t < source.pValue.size(); ++t)
+      out(CsvField(source.name) + "," + std::to_string(t + 1) + "," +
+          PlainNumber(source.chiSquare[t]) + "," + PlainNumber(source.pValue[t]));
+}
