@@ -66,7 +66,7 @@ uint64_t Skip(TValueSource& source, TLabView view, uint64_t units) {
 
 // The error of a source whose input ended after `read` values (bytes).
 TLabRunError ShortInput(const TLabParams& params, const std::string& name, uint64_t read) {
-  const uint64_t k = params.view == TLabView::Bytes ? 1 : ValuesPerSample(params.view);
+  const auto k = static_cast<uint64_t>(ValuesPerSample(params.view));
   return TLabRunError(name + ": input ended after " + std::to_string(read) +
                       (params.view == TLabView::Bytes ? " bytes; " : " values; ") +
                       std::to_string(params.trials) + " trials of " +
@@ -152,7 +152,7 @@ class TRunner {
         sources_(sources),
         control_(control),
         params_(run.params),
-        k_(params_.view == TLabView::Bytes ? 1 : static_cast<uint64_t>(ValuesPerSample(params_.view))),
+        k_(static_cast<uint64_t>(ValuesPerSample(params_.view))),
         plan_(PlanBlocks(trials, params_.samples, run.cells, jobs)),
         ahead_(static_cast<size_t>(std::clamp<uint64_t>(
             kCountsBudget / (run.cells * 4 * sources.size()), 2, 2 * uint64_t{jobs}))),
@@ -236,7 +236,7 @@ class TRunner {
           if (Stopped(stop)) ThrowStop();
           if (!shortAt || std::make_pair(t, s) < *shortAt) {
             shortAt = std::make_pair(t, s);
-            shortRead = (uint64_t{run_.firstTrial} + t) * params_.samples * k_ + work.from * k_ + got;
+            shortRead = ((uint64_t{run_.firstTrial} + t) * params_.samples + work.from) * k_ + got;
           }
           break;
         }
@@ -356,7 +356,7 @@ TLabRun RunLab(const TLabParams& given, const std::vector<TValueSource*>& source
                                           : TTrialRange{0, params.trials};
   run.firstTrial = trials.first;
   const unsigned jobs = ResolveJobs(control.jobs);
-  const uint64_t k = params.view == TLabView::Bytes ? 1 : static_cast<uint64_t>(ValuesPerSample(params.view));
+  const auto k = static_cast<uint64_t>(ValuesPerSample(params.view));
 
   std::deque<TRunSource> runSources;
   for (size_t s = 0; s < sources.size(); ++s) {

@@ -104,7 +104,8 @@ TEST_F(ParallelRun, LongTrialsCutIntoPartsGiveTheRunOnOneThread) {
            {Params(TLabView::Pairs, 16, 3, 600000), {"pcg64@11"}}}) {
     const TLabRun serial = RunWith(params, sources, 1);
     for (const unsigned jobs : {2u, 5u, 8u})
-      ExpectSameRun(serial, RunWith(params, sources, jobs), sources[0] + " jobs " + std::to_string(jobs));
+      ExpectSameRun(serial, RunWith(params, sources, jobs),
+                    sources[0] + " jobs " + std::to_string(jobs));
   }
 }
 
