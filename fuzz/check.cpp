@@ -39,7 +39,9 @@ void TCheck::ValueAtOwnBase(std::string_view result, const TInteger& got,
                             const TMpz& want) const {
   Quiet();
   const std::string defect = NormalFormDefect(got);
-  if (!defect.empty()) Fail(std::string(result) + " normal form", defect + ": " + Describe(got), "");
+  if (!defect.empty()) {
+    Fail(std::string(result) + " normal form", defect + ": " + Describe(got), "normal form");
+  }
   const TMpz value = GroupsToMpz(got);
   if (mpz_cmp(value.get(), want.get()) != 0) Fail(result, value.Text(), want.Text());
 }

@@ -42,8 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   bool valid = true;
   for (const char c : text) {
     mpz_mul_ui(want.get(), want.get(), 16);
-    const size_t digit =
-        std::string_view("0123456789abcdef").find(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+    const auto lower = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const size_t digit = std::string_view("0123456789abcdef").find(lower);
     if (digit == std::string_view::npos) {
       valid = false;
       break;

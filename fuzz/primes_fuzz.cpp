@@ -179,8 +179,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   TCheck check("the table");
   check.Equal("nbrprimes", Primes.nbrprimes, 78499);
   check.Equal("MaxPrimeInTable", Primes.MaxPrimeInTable(), 1000003);
-  check.Equal("Prime", Join(Primes.Prime), "-1 " + Join(std::vector<int64_t>(
-                                               SievePrimes().begin(), SievePrimes().begin() + 78499)));
+  std::vector<int64_t> table = {-1};
+  table.insert(table.end(), SievePrimes().begin(), SievePrimes().begin() + 78499);
+  check.Equal("Prime equals -1 and the sieve's first 78499 primes", Primes.Prime == table, true);
   return 0;
 }
 
