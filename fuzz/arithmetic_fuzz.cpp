@@ -3,6 +3,7 @@
 // operand), the operators, increment and decrement, the signs and the comparisons.
 
 #include <cstdint>
+#include <functional>
 #include <limits>
 
 #include "fuzz/check.h"
@@ -18,7 +19,14 @@ constexpr uint32_t kMaxGroups = 600;
 
 int Sgn(int v) { return (v > 0) - (v < 0); }
 
-// The comparisons of a with b, each as 0 or 1, packed into one number for the check.
+// GMP's op(p, q).
+TMpz Gmp(void (*op)(mpz_ptr, mpz_srcptr, mpz_srcptr), const TMpz& p, const TMpz& q) {
+  TMpz r;
+  op(r.get(), p.get(), q.get());
+  return r;
+}
+
+// The six comparisons, each as 0 or 1, packed into one number for the check.
 int64_t Comparisons(const TInteger& a, const TInteger& b) {
   return (a == b) | (a != b) << 1 | (a < b) << 2 | (a <= b) << 3 | (a > b) << 4 | (a >= b) << 5;
 }
@@ -28,11 +36,6 @@ int64_t ComparisonsOf(int c) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  RecordMessages();
-  return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzedDataProvider in(data, size);
   UseDrawnBase(in);
@@ -41,96 +44,55 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   int64_t v = DrawInt64(in);
   // -2^63 has no 64-bit negation or magnitude, which Subtract and Mult would need.
   if (v == std::numeric_limits<int64_t>::min()) v = 0;
-  TMpz zv;
+  TMpz zv, one, negated, magnitude;
   mpz_set_si(zv.get(), v);
+  mpz_set_ui(one.get(), 1);
+  mpz_neg(negated.get(), za.get());
+  mpz_abs(magnitude.get(), za.get());
 
   const TInteger a = MpzToRecord(za);
   const TInteger b = MpzToRecord(zb);
   TCheck check("arithmetic");
   check.Input("a", za).Input("b", zb).Input("v", v);
-  TMpz want;
 
-  mpz_add(want.get(), za.get(), zb.get());
-  TInteger x = a;
-  x.Add(b);
-  check.Value("a.Add(b)", x, want);
-  check.Value("a + b", a + b, want);
-  mpz_sub(want.get(), za.get(), zb.get());
-  x = a;
-  x.Subtract(b);
-  check.Value("a.Subtract(b)", x, want);
-  check.Value("a - b", a - b, want);
-  check.Value("b after use", b, zb);
-
-  mpz_mul(want.get(), za.get(), zb.get());
-  x = a;
-  x.Mult(b);
-  check.Value("a.Mult(b)", x, want);
-  x = a;
-  x.FastMult(b);
-  check.Value("a.FastMult(b)", x, want);
-  check.Value("b after FastMult", b, zb);
-  check.Value("a * b", a * b, want);
-
-  mpz_mul(want.get(), za.get(), za.get());
-  x = a;
-  x.Square();
-  check.Value("a.Square()", x, want);
-  x = a;
-  x.FastSquare();
-  check.Value("a.FastSquare()", x, want);
-  x = a;
-  x.FastMult(x);
-  check.Value("a.FastMult(a)", x, want);
-  x = a;
-  x.Mult(a);
-  check.Value("a.Mult(copy of a)", x, want);
-
-  mpz_add(want.get(), za.get(), za.get());
-  x = a;
-  x.Add(x);
-  check.Value("a.Add(a)", x, want);
-  x = a;
-  x.Subtract(x);
-  check.Value("a.Subtract(a)", x, TMpz("0"));
-
-  mpz_add(want.get(), za.get(), zv.get());
-  x = a;
-  x.Add(v);
-  check.Value("a.Add(v)", x, want);
-  mpz_sub(want.get(), za.get(), zv.get());
-  x = a;
-  x.Subtract(v);
-  check.Value("a.Subtract(v)", x, want);
-  mpz_mul(want.get(), za.get(), zv.get());
-  x = a;
-  x.Mult(v);
-  check.Value("a.Mult(v)", x, want);
-
-  mpz_neg(want.get(), za.get());
-  check.Value("-a", -a, want);
-  x = a;
-  x.ChangeSign();
-  check.Value("a.ChangeSign()", x, want);
-  mpz_abs(want.get(), za.get());
-  x = a;
-  x.AbsoluteValue();
-  check.Value("a.AbsoluteValue()", x, want);
-
-  mpz_add_ui(want.get(), za.get(), 1);
-  x = a;
-  check.Value("++a", ++x, want);
-  check.Value("a after ++a", x, want);
-  x = a;
-  check.Value("a++", x++, za);
-  check.Value("a after a++", x, want);
-  mpz_sub_ui(want.get(), za.get(), 1);
-  x = a;
-  check.Value("--a", --x, want);
-  check.Value("a after --a", x, want);
-  x = a;
-  check.Value("a--", x--, za);
-  check.Value("a after a--", x, want);
+  const TMpz sum = Gmp(mpz_add, za, zb), difference = Gmp(mpz_sub, za, zb);
+  const TMpz product = Gmp(mpz_mul, za, zb), square = Gmp(mpz_mul, za, za);
+  const TMpz next = Gmp(mpz_add, za, one), previous = Gmp(mpz_sub, za, one);
+  const struct {
+    const char* name;
+    std::function<void(TInteger&)> apply;
+    TMpz want;
+  } kMethods[] = {
+      {"a.Add(b)", [&](TInteger& x) { x.Add(b); }, sum},
+      {"a.Subtract(b)", [&](TInteger& x) { x.Subtract(b); }, difference},
+      {"a.Mult(b)", [&](TInteger& x) { x.Mult(b); }, product},
+      {"a.FastMult(b)", [&](TInteger& x) { x.FastMult(b); }, product},
+      {"a.Square()", [](TInteger& x) { x.Square(); }, square},
+      {"a.FastSquare()", [](TInteger& x) { x.FastSquare(); }, square},
+      {"a.FastMult(a)", [](TInteger& x) { x.FastMult(x); }, square},
+      {"a.Mult(copy of a)", [&](TInteger& x) { x.Mult(a); }, square},
+      {"a.Add(a)", [](TInteger& x) { x.Add(x); }, Gmp(mpz_add, za, za)},
+      {"a.Subtract(a)", [](TInteger& x) { x.Subtract(x); }, TMpz("0")},
+      {"a.Add(v)", [&](TInteger& x) { x.Add(v); }, Gmp(mpz_add, za, zv)},
+      {"a.Subtract(v)", [&](TInteger& x) { x.Subtract(v); }, Gmp(mpz_sub, za, zv)},
+      {"a.Mult(v)", [&](TInteger& x) { x.Mult(v); }, Gmp(mpz_mul, za, zv)},
+      {"a.ChangeSign()", [](TInteger& x) { x.ChangeSign(); }, negated},
+      {"a.AbsoluteValue()", [](TInteger& x) { x.AbsoluteValue(); }, magnitude},
+      {"++a", [&](TInteger& x) { check.Value("the value of ++a", ++x, next); }, next},
+      {"a++", [&](TInteger& x) { check.Value("the value of a++", x++, za); }, next},
+      {"--a", [&](TInteger& x) { check.Value("the value of --a", --x, previous); }, previous},
+      {"a--", [&](TInteger& x) { check.Value("the value of a--", x--, za); }, previous},
+  };
+  for (const auto& method : kMethods) {
+    TInteger x = a;
+    method.apply(x);
+    check.Value(method.name, x, method.want);
+    check.Value(std::string("b after ") + method.name, b, zb);
+  }
+  check.Value("a + b", a + b, sum);
+  check.Value("a - b", a - b, difference);
+  check.Value("a * b", a * b, product);
+  check.Value("-a", -a, negated);
 
   const int sign = mpz_sgn(za.get());
   check.Equal("GetSign", a.GetSign(), sign);

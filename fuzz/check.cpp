@@ -3,17 +3,21 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <utility>
 
 #include "fuzz/gmp_records.h"
 #include "platform/message_recorder.h"
 
 namespace {
 
+// The messages shown since the process's first check.
 std::unique_ptr<TMessageRecorder> gMessages;
 
 }  // namespace
 
-void RecordMessages() { gMessages = std::make_unique<TMessageRecorder>(); }
+TCheck::TCheck(std::string operation) : operation_(std::move(operation)) {
+  if (!gMessages) gMessages = std::make_unique<TMessageRecorder>();
+}
 
 TCheck& TCheck::Input(std::string_view name, const TMpz& value) {
   return Input(name, value.Text());
@@ -56,7 +60,7 @@ void TCheck::Equal(std::string_view result, int64_t got, int64_t want) const {
 }
 
 void TCheck::Quiet() const {
-  if (gMessages && !gMessages->texts.empty()) {
+  if (!gMessages->texts.empty()) {
     Fail("message shown", gMessages->texts.front(), "none");
   }
   if (ScratchCount != 0) Fail("ScratchCount", std::to_string(ScratchCount), "0");

@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 #include "bigint/test_support.h"
@@ -15,7 +14,8 @@
 
 class TCheck {
  public:
-  explicit TCheck(std::string operation) : operation_(std::move(operation)) {}
+  // Starts recording messages, on the first check of the process.
+  explicit TCheck(std::string operation);
 
   TCheck& Input(std::string_view name, const TMpz& value);
   TCheck& Input(std::string_view name, int64_t value);
@@ -36,6 +36,3 @@ class TCheck {
   std::string operation_;
   std::vector<std::string> inputs_;
 };
-
-// Starts recording the messages that ShowMessage shows; call once at start-up.
-void RecordMessages();

@@ -70,11 +70,6 @@ void CheckConversions(const TInteger& x, const TMpz& want, const TCheck& check) 
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  RecordMessages();
-  return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzedDataProvider in(data, size);
   UseDrawnBase(in);

@@ -77,11 +77,6 @@ void CheckDivideRem(const TInteger& n, const TInteger& d, const TMpz& zn, const 
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  RecordMessages();
-  return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzedDataProvider in(data, size);
   UseDrawnBase(in);

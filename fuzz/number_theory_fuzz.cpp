@@ -171,11 +171,6 @@ void CheckBitsAndPrimes(FuzzedDataProvider& in, TCheck& check) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  RecordMessages();
-  return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzedDataProvider in(data, size);
   UseDrawnBase(in);

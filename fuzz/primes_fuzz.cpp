@@ -175,7 +175,6 @@ int64_t ReferencePower(int64_t base, int64_t exponent) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  RecordMessages();
   TCheck check("the table");
   check.Equal("nbrprimes", Primes.nbrprimes, 78499);
   check.Equal("MaxPrimeInTable", Primes.MaxPrimeInTable(), 1000003);
