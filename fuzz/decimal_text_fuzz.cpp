@@ -1,6 +1,6 @@
 // Decimal text against GMP: Assign from text (digits count, a '-' anywhere makes the value
 // negative, everything else is skipped), ConvertToDecimalString with and without thousands
-// separators, DigitCount, ConvertToInt64 and the 64-bit conversion, Assign from a 64-bit value,
+// separators (also of a record emptied by Free), DigitCount, ConvertToInt64 and the 64-bit conversion, Assign from a 64-bit value,
 // and Assign and the operators across two digit bases.
 
 #include <cstdint>
@@ -86,6 +86,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   x.Assign(text);
   check.Value("value", x, want);
   CheckConversions(x, want, check);
+  TInteger emptied = x;
+  emptied.Free();  // no groups: read as zero
+  check.Equal("ConvertToDecimalString after Free", emptied.ConvertToDecimalString(false), "0");
+  check.Equal("DigitCount after Free", emptied.DigitCount(), 0);
 
   TCheck fromInt("Assign(int64)");
   fromInt.Input("v", v);
