@@ -152,7 +152,10 @@ void CheckFactorial(FuzzedDataProvider& in, TCheck& check) {
 }
 
 void CheckBitsAndPrimes(FuzzedDataProvider& in, TCheck& check) {
-  const TMpz a = DrawOperand(in, 20, 8, true);
+  // Getnextprime may test dozens of candidates with ten Miller-Rabin rounds each: 128 bits
+  // keep that within milliseconds.
+  TMpz a = DrawOperand(in, 16, 4, true);
+  mpz_tdiv_r_2exp(a.get(), a.get(), 128);
   check.Input("a", a);
   const TInteger x = MpzToRecord(a);
   const int64_t bits = mpz_sgn(a.get()) > 0 ? static_cast<int64_t>(mpz_sizeinbase(a.get(), 2)) : 0;
