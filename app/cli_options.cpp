@@ -45,6 +45,7 @@ std::string RangeText(const char* name, uint64_t min, uint64_t max) {
 
 std::string CliUsage() {
   return "usage: rngchisq-cli demo | dice | digits | quantiles [options]\n"
+         "       rngchisq-cli --help | --version\n"
          "  demo       the chi-square demonstration\n"
          "  dice       the dice example\n"
          "  digits     the single-digit distribution test\n"
@@ -59,6 +60,8 @@ std::string CliUsage() {
          "Without a seed the run seeds from the clock and prints the seeds on stderr.\n";
 }
 
+std::string CliVersion() { return "rngchisq-cli " RNGCHISQ_VERSION "\n"; }
+
 TCliParse ParseCommandLine(const std::vector<std::string>& args) {
   TCliParse result;
   TCliOptions& options = result.options;
@@ -67,6 +70,10 @@ TCliParse ParseCommandLine(const std::vector<std::string>& args) {
     return result;
   }
   if (args[0] == "--help" || args[0] == "-h") return result;
+  if (args[0] == "--version") {
+    options.command = TCliCommand::Version;
+    return result;
+  }
   const std::optional<TCliCommand> command = ParseCommand(args[0]);
   if (!command) {
     result.error = "unknown command '" + args[0] + "': use demo, dice, digits or quantiles";

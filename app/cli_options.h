@@ -9,7 +9,7 @@
 
 #include "app/seeding.h"
 
-enum class TCliCommand { Demo, Dice, Digits, Quantiles, Help };
+enum class TCliCommand { Demo, Dice, Digits, Quantiles, Help, Version };
 
 struct TCliOptions {
   TCliCommand command = TCliCommand::Help;
@@ -30,3 +30,6 @@ TCliParse ParseCommandLine(const std::vector<std::string>& args);
 
 // The usage text printed by --help.
 std::string CliUsage();
+
+// The line printed by --version: the program's name and version.
+std::string CliVersion();

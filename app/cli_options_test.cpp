@@ -64,4 +64,11 @@ TEST(CliOptions, HelpAnywhere) {
   EXPECT_NE(CliUsage().find("--seed64"), std::string::npos);
 }
 
+TEST(CliOptions, VersionAsTheOnlyWord) {
+  EXPECT_EQ(ParseCommandLine({"--version"}).options.command, TCliCommand::Version);
+  EXPECT_EQ(ParseCommandLine({"demo", "--version"}).error,
+            "unknown option '--version' (see --help)");
+  EXPECT_NE(CliUsage().find("--version"), std::string::npos);
+}
+
 }  // namespace

@@ -149,4 +149,11 @@ TEST(CliRun, BadArgumentsExitWithStatusTwo) {
   EXPECT_NE(help.out.find("usage: rngchisq-cli"), std::string::npos);
 }
 
+TEST(CliRun, VersionPrintsTheProjectVersion) {
+  const TRun run = RunCli({"--version"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, "rngchisq-cli " RNGCHISQ_VERSION "\n");
+  EXPECT_EQ(run.err, "");
+}
+
 }  // namespace
