@@ -4,7 +4,7 @@
 // have no ordinary answer. One input tries one family; the sizes keep every call short.
 
 #include <cstdint>
-#include <limits>
+#include <iterator>
 
 #include "fuzz/check.h"
 #include "fuzz/gmp_records.h"
