@@ -86,24 +86,15 @@ void CheckInvModGcd(FuzzedDataProvider& in, TCheck& check) {
   check.Value("Gcd(int64)", x, gcd(a, zv));
 }
 
-// The largest root below the value's bit length that NRoot is checked with (see below).
-constexpr int64_t kMaxNewtonRoot = 24;
-
 void CheckRoots(FuzzedDataProvider& in, TCheck& check) {
   const TMpz a = DrawOperand(in, 64, 120, true);
   int64_t r = 0;
   switch (in.ConsumeIntegralInRange<int>(0, 3)) {
     case 0: r = in.ConsumeIntegralInRange<int64_t>(-2, 12); break;
-    case 1: r = in.ConsumeIntegralInRange<int64_t>(13, kMaxNewtonRoot); break;
+    case 1: r = in.ConsumeIntegralInRange<int64_t>(13, 1100); break;
     case 2: r = in.ConsumeIntegralInRange<int64_t>(2147483640, 2147483660); break;
     default: r = in.ConsumeIntegral<int64_t>(); break;
   }
-  // Known fault, left out here: from a root between kMaxNewtonRoot and the value's bit length,
-  // NRoot can give 0 (10^196 - 1 with root 233 gives 0, not 6). Its Newton steps always run
-  // five times; once the estimate reaches the floor of the root early, the next step from
-  // below overshoots by a factor near (root / floor)^(r-1), and the descent by (r-1)/r per
-  // step then exceeds the step limit.
-  if (r > kMaxNewtonRoot && static_cast<uint64_t>(r) < mpz_sizeinbase(a.get(), 2)) return;
   check.Input("a", a).Input("root", r);
   // 0 for a value that is not positive or a root below 2.
   const auto root = [&a](int64_t k) {
@@ -152,10 +143,10 @@ void CheckFactorial(FuzzedDataProvider& in, TCheck& check) {
 }
 
 void CheckBitsAndPrimes(FuzzedDataProvider& in, TCheck& check) {
-  // Getnextprime may test dozens of candidates with ten Miller-Rabin rounds each: 128 bits
+  // Getnextprime may test dozens of candidates with ten Miller-Rabin rounds each: 384 bits
   // keep that within milliseconds.
   TMpz a = DrawOperand(in, 16, 4, true);
-  mpz_tdiv_r_2exp(a.get(), a.get(), 128);
+  mpz_tdiv_r_2exp(a.get(), a.get(), 384);
   check.Input("a", a);
   const TInteger x = MpzToRecord(a);
   const int64_t bits = mpz_sgn(a.get()) > 0 ? static_cast<int64_t>(mpz_sizeinbase(a.get(), 2)) : 0;
