@@ -3,11 +3,6 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/stat.h>
-
-#include <chrono>
-#include <fstream>
-#include <thread>
 
 #include "app/cli_testing.h"
 #include "lab/lab_testing.h"
@@ -93,11 +88,7 @@ TEST(CliLabParallel, CtrlCStopsTheRunWithStatus130AndNothingOnStdout) {
                                        "1000000", "--progress", "--jobs", jobs, "platform32@1",
                                        "gfsr4@1"});
     ASSERT_GT(spawned.pid, 0);
-    // The progress line shows at once: the run is under way (at most a minute, against a hang).
-    struct stat info {};
-    for (int i = 0; i < 6000 && (stat(spawned.errPath.c_str(), &info) != 0 || info.st_size == 0);
-         ++i)
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    WaitUntilWritten(spawned.errPath);  // the progress line shows at once: the run is under way
     ASSERT_EQ(kill(spawned.pid, SIGINT), 0);
     const TRun run = FinishCli(spawned);
     EXPECT_EQ(run.status, 130) << jobs;

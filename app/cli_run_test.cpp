@@ -2,13 +2,10 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "app/cli_testing.h"
@@ -190,11 +187,7 @@ TEST(CliRun, CtrlCStopsTheRunWithStatus130AndNoPartialLine) {
     args.insert(args.end(), seedArgs.begin(), seedArgs.end());
     const TSpawned spawned = SpawnCli(args);
     ASSERT_GT(spawned.pid, 0);
-    // Wait (at most a minute, a guard against a hang) until the run has printed something.
-    struct stat info {};
-    for (int i = 0; i < 6000 && (stat(spawned.outPath.c_str(), &info) != 0 || info.st_size == 0);
-         ++i)
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    WaitUntilWritten(spawned.outPath);  // the run has printed something
     ASSERT_EQ(kill(spawned.pid, SIGINT), 0);
     const TRun run = FinishCli(spawned);
     EXPECT_EQ(run.status, 130) << jobs;

@@ -4,13 +4,16 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 extern char** environ;
@@ -81,4 +84,11 @@ inline TRun FinishCli(const TSpawned& spawned) {
 inline TRun RunCli(const std::vector<std::string>& args, const std::string& locale = "C",
                    const std::string& inputPath = "/dev/null") {
   return FinishCli(SpawnCli(args, locale, inputPath));
+}
+
+// Waits until the file has something in it (at most a minute, a guard against a hang).
+inline void WaitUntilWritten(const std::string& path) {
+  struct stat info {};
+  for (int i = 0; i < 6000 && (stat(path.c_str(), &info) != 0 || info.st_size == 0); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
 }

@@ -10,15 +10,6 @@
 
 namespace {
 
-TLabParams Params(TLabView view, uint32_t B, uint32_t T, uint64_t N) {
-  TLabParams params;
-  params.view = view;
-  params.bins = B;
-  params.trials = T;
-  params.samples = N;
-  return params;
-}
-
 TLabSourceResult RunOne(const TLabParams& params, const std::string& name, uint64_t seed) {
   const auto source = OpenGenerator(name, seed);
   return RunLab(params, {source.get()}).sources.at(0);

@@ -1,5 +1,6 @@
 #pragma once
-// Helpers the lab's tests share: fixed pseudo-random bytes and temporary files holding them.
+// Helpers the lab's tests share: run parameters, fixed pseudo-random bytes and temporary files
+// holding them.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -9,6 +10,8 @@
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include "lab/lab_run.h"
 
 // splitmix64: a fixed, well-mixed sequence for test data, independent of the generators tested.
 inline uint64_t SplitMix64(uint64_t& state) {
@@ -22,6 +25,16 @@ inline std::vector<uint8_t> FixedBytes(size_t n, uint64_t seed) {
   std::vector<uint8_t> bytes(n);
   for (size_t i = 0; i < n; ++i) bytes[i] = static_cast<uint8_t>(SplitMix64(seed) >> 56);
   return bytes;
+}
+
+// The parameters of a run of T trials of N samples of a view with B bins.
+inline TLabParams Params(TLabView view, uint32_t B, uint32_t T, uint64_t N) {
+  TLabParams params;
+  params.view = view;
+  params.bins = B;
+  params.trials = T;
+  params.samples = N;
+  return params;
 }
 
 // A file in the test's temporary folder, removed when the object goes.

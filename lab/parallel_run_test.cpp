@@ -48,15 +48,6 @@ void ExpectSameRun(const TLabRun& a, const TLabRun& b, const std::string& what) 
   EXPECT_EQ(LabJson(a), LabJson(b)) << what;
 }
 
-TLabParams Params(TLabView view, uint32_t B, uint32_t T, uint64_t N) {
-  TLabParams p;
-  p.view = view;
-  p.bins = B;
-  p.trials = T;
-  p.samples = N;
-  return p;
-}
-
 class ParallelRun : public ::testing::Test {
  protected:
   // 32-bit words enough for the largest run below.
