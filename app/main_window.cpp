@@ -1,37 +1,48 @@
 #include "app/main_window.h"
 
+#include <QAction>
 #include <QApplication>
-#include <QDesktopServices>
+#include <QDir>
+#include <QFileDialog>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSaveFile>
 #include <QScreen>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QTabWidget>
-#include <QUrl>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <exception>
+#include <memory>
+#include <stdexcept>
 
+#include "app/charts_window.h"
 #include "app/demo_page.h"
 #include "app/dice_page.h"
 #include "app/digits_test.h"
+#include "app/documentation_window.h"
 #include "app/help_texts.h"
 #include "app/message_boxes.h"
-#include "app/project_page.h"
 #include "app/quantiles_test.h"
 #include "app/spin_edit.h"
 #include "app/static_text.h"
+#include "app/trial_p_values.h"
 
 namespace {
 
 // Sizes are the design's pixels, taken as Qt's device-independent pixels: Qt scales them to
 // the actual screen.
 const QColor kPaleYellow(255, 255, 221);  // colour value 14548991
+constexpr int kPagesWidth = 588;           // the page control's width; the memo takes the rest
+constexpr int kPageMargin = 4;             // below and right of a page's last control
 
 // A font of the given character height in pixels: the first of the families installed.
 QFont DesignFont(const QStringList& families, QFont::StyleHint hint, int pixels) {
@@ -113,6 +124,31 @@ TSpinEdit* SpinEdit(QWidget* page, const char* name, QRect geometry, int minValu
   return edit;
 }
 
+// Adds a page inside a scroll area, so that a window smaller than designed still reaches every
+// control: the page keeps the size its controls need, and scrolls when the window is smaller.
+void AddPage(QTabWidget* pages, QWidget* page, const QString& caption) {
+  QRect extent;
+  for (QWidget* control : page->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    extent |= control->geometry();
+  page->setMinimumSize(extent.right() + 1 + kPageMargin, extent.bottom() + 1 + kPageMargin);
+  auto* scroller = new QScrollArea;
+  scroller->setObjectName(page->objectName() + QStringLiteral("Scroller"));
+  scroller->setFrameShape(QFrame::NoFrame);
+  scroller->setFocusPolicy(Qt::NoFocus);
+  scroller->setWidgetResizable(true);
+  scroller->setWidget(page);
+  pages->addTab(scroller, caption);
+}
+
+// Writes text to path as it stands; a failure throws with the reason.
+void SaveText(const QString& path, const QString& text) {
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0 || !file.commit())
+    throw std::runtime_error(
+        QStringLiteral("Could not save the results to %1: %2").arg(path, file.errorString())
+            .toStdString());
+}
+
 // Sets the application-wide busy cursor for as long as it lives.
 class TBusyCursor {
  public:
@@ -161,29 +197,38 @@ void TForm1::CreateControls() {
   CreateSecondPage();
   CreateThirdPage();
   PageControl1->setCurrentIndex(0);
+  PageControl1->setMaximumWidth(kPagesWidth);
+
+  DocumentationWnd = new TDocumentationWindow(this);
+  DocumentationWnd->setObjectName(QStringLiteral("DocumentationWnd"));
+  ChartsWnd = new TChartsWindow(this);
+  SaveResultsAct = new QAction(QStringLiteral("Save results…"), this);
+  SaveResultsAct->setObjectName(QStringLiteral("SaveResultsAct"));
+  ClearResultsAct = new QAction(QStringLiteral("Clear results"), this);
+  ClearResultsAct->setObjectName(QStringLiteral("ClearResultsAct"));
+  Memo1->setContextMenuPolicy(Qt::CustomContextMenu);
 }
 
 void TForm1::CreateFirstPage() {
   TabSheet1 = Named(new QWidget, "TabSheet1", ArialFont(17));
-  PageControl1->addTab(TabSheet1, QStringLiteral("Chi_Squared Test"));
   Memo4 = HelpText(TabSheet1, "Memo4", QRect(12, 24, 540, 505), ChiSquaredHelpText(),
                    Qt::ScrollBarAlwaysOff);
   CHSQDemoBtn = Button(TabSheet1, "CHSQDemoBtn", QRect(152, 554, 201, 25),
                        QStringLiteral("Chi-Squared 1 Demo"));
+  AddPage(PageControl1, TabSheet1, QStringLiteral("Chi_Squared Test"));
 }
 
 void TForm1::CreateSecondPage() {
   TabSheet2 = Named(new QWidget, "TabSheet2", ArialFont(14));
-  PageControl1->addTab(TabSheet2, QStringLiteral("  Tolva's Chi-Squared Test  "));
   Memo3 = HelpText(TabSheet2, "Memo3", QRect(3, 24, 574, 506), TolvaHelpText(),
                    Qt::ScrollBarAlwaysOn);
   TolvaBtn = Button(TabSheet2, "TolvaBtn", QRect(158, 552, 189, 25),
                     QStringLiteral("Calculate Tolva results"));
+  AddPage(PageControl1, TabSheet2, QStringLiteral("  Tolva's Chi-Squared Test  "));
 }
 
 void TForm1::CreateThirdPage() {
   TabSheet3 = Named(new QWidget, "TabSheet3", ArialFont(14));
-  PageControl1->addTab(TabSheet3, QStringLiteral("My RNG Chi-Squared Tests  "));
   Memo2 = HelpText(TabSheet3, "Memo2", QRect(12, 19, 541, 358), MyRngHelpText(),
                    Qt::ScrollBarAlwaysOn);
   DigitsBtn = Button(TabSheet3, "DigitsBtn", QRect(362, 401, 209, 73),
@@ -207,10 +252,15 @@ void TForm1::CreateThirdPage() {
   QWidget::setTabOrder(DigitsBtn, QuantilesEdt);
   QWidget::setTabOrder(QuantilesEdt, TrialsEdt);
   QWidget::setTabOrder(TrialsEdt, SamplesEdt);
+  AddPage(PageControl1, TabSheet3, QStringLiteral("My RNG Chi-Squared Tests  "));
 }
 
 void TForm1::LayOutWindow() {
   // Memo on the left, pages on the right (553 : 588 of the width), credit line at the bottom.
+  // Beyond that width the memo takes all of it, so that fewer result lines wrap.
+  // The two share the width by their stretch alone, whatever their contents would like.
+  Memo1->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Expanding);
+  PageControl1->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   auto* panelLayout = new QHBoxLayout(Panel1);
   panelLayout->setContentsMargins(1, 1, 0, 1);
   panelLayout->setSpacing(6);
@@ -218,7 +268,7 @@ void TForm1::LayOutWindow() {
   auto* pagesColumn = new QVBoxLayout;
   pagesColumn->setContentsMargins(0, 23, 0, 18);
   pagesColumn->addWidget(PageControl1);
-  panelLayout->addLayout(pagesColumn, 588);
+  panelLayout->addLayout(pagesColumn, kPagesWidth);
 
   auto* windowLayout = new QVBoxLayout(this);
   windowLayout->setContentsMargins(0, 0, 0, 0);
@@ -238,17 +288,24 @@ void TForm1::ConnectHandlers() {
   connect(DecilesBtn, &QPushButton::clicked, this, &TForm1::DecilesBtnClick);
   connect(TolvaBtn, &QPushButton::clicked, this, &TForm1::TolvaBtnClick);
   connect(Memo4, &QPlainTextEdit::textChanged, this, &TForm1::Memo4Change);
+  connect(Memo1, &QWidget::customContextMenuRequested, this, &TForm1::Memo1ContextPopup);
+  connect(SaveResultsAct, &QAction::triggered, this, &TForm1::SaveResultsActClick);
+  connect(ClearResultsAct, &QAction::triggered, this, &TForm1::ClearResultsActClick);
 }
 
 TLineSink TForm1::MemoSink() {
   return [this](const std::string& line) {
     // Every line ends with a line break, so an empty line counts as one; a last line that the
-    // user left without a break gets one first.
-    QTextCursor cursor(Memo1->document());
+    // user left without a break gets one first. The program's lines cannot be undone: undo
+    // is off while they are added, which also forgets the user's edits before them.
+    QTextDocument* document = Memo1->document();
+    document->setUndoRedoEnabled(false);
+    QTextCursor cursor(document);
     cursor.movePosition(QTextCursor::End);
     if (!cursor.block().text().isEmpty()) cursor.insertBlock();
     cursor.insertText(QString::fromStdString(line));
     cursor.insertBlock();
+    document->setUndoRedoEnabled(true);
     Memo1->verticalScrollBar()->setValue(Memo1->verticalScrollBar()->maximum());
   };
 }
@@ -261,7 +318,11 @@ void TForm1::RunGuarded(const std::function<void()>& body) {
   }
 }
 
-void TForm1::StaticText1Click() { QDesktopServices::openUrl(QUrl(QString::fromUtf8(kProjectPage))); }
+void TForm1::StaticText1Click() {
+  DocumentationWnd->show();
+  DocumentationWnd->raise();
+  DocumentationWnd->activateWindow();
+}
 
 void TForm1::CHSQDemoBtnClick() {
   RunGuarded([this] { ChiSquaredDemo(MemoSink()); });
@@ -276,7 +337,9 @@ void TForm1::DigitsBtnClick() {
     const TBusyCursor busy;
     const int N = SamplesEdt->Value();
     const int T = TrialsEdt->Value();
-    DigitsTest(N, T, TSeeds{}, MemoSink());
+    TTrialPValues pValues;
+    DigitsTest(N, T, TSeeds{}, MemoSink(), pValues.Observer());
+    ChartsWnd->ShowRun(QStringLiteral("digits"), pValues);
   });
 }
 
@@ -286,8 +349,29 @@ void TForm1::DecilesBtnClick() {
     const int B = QuantilesEdt->Value();
     const int N = SamplesEdt->Value();
     const int T = TrialsEdt->Value();
-    QuantilesTest(B, N, T, TSeeds{}, MemoSink());
+    TTrialPValues pValues;
+    QuantilesTest(B, N, T, TSeeds{}, MemoSink(), pValues.Observer());
+    ChartsWnd->ShowRun(QStringLiteral("quantiles, %1 bins").arg(B), pValues);
   });
 }
 
 void TForm1::Memo4Change() {}
+
+void TForm1::Memo1ContextPopup(const QPoint& pos) {
+  const std::unique_ptr<QMenu> menu(Memo1->createStandardContextMenu());
+  menu->setObjectName(QStringLiteral("Memo1Menu"));
+  menu->addSeparator();
+  menu->addAction(SaveResultsAct);
+  menu->addAction(ClearResultsAct);
+  menu->exec(Memo1->viewport()->mapToGlobal(pos));
+}
+
+void TForm1::SaveResultsActClick() {
+  const QString path = QFileDialog::getSaveFileName(
+      this, QStringLiteral("Save results"), QDir::home().filePath(QStringLiteral("results.txt")),
+      QStringLiteral("Text files (*.txt);;All files (*)"));
+  if (path.isEmpty()) return;
+  RunGuarded([this, &path] { SaveText(path, Memo1->toPlainText()); });
+}
+
+void TForm1::ClearResultsActClick() { Memo1->clear(); }

@@ -7,11 +7,14 @@
 
 #include "app/line_sink.h"
 
+class QAction;
 class QFrame;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
+class TChartsWindow;
+class TDocumentationWindow;
 class TSpinEdit;
 class TStaticText;
 
@@ -42,13 +45,24 @@ class TForm1 : public QWidget {
   TSpinEdit* SamplesEdt;
   QLabel* Label4;
 
+  // Beside the pages: the documentation the credit line opens, the charts of the third page's
+  // runs, and the results memo's own entries of its context menu.
+  TDocumentationWindow* DocumentationWnd;
+  TChartsWindow* ChartsWnd;
+  QAction* SaveResultsAct;
+  QAction* ClearResultsAct;
+
  public slots:
-  void StaticText1Click();  // opens the project page; failure is silent
+  void StaticText1Click();  // shows the documentation
   void CHSQDemoBtnClick();  // the chi-square demonstration
   void DigitsBtnClick();    // the single-digit distribution test
   void DecilesBtnClick();   // the quantile distribution test
   void TolvaBtnClick();     // the dice example
   void Memo4Change();       // nothing
+
+  void Memo1ContextPopup(const QPoint& pos);  // the edit entries, then Save and Clear results
+  void SaveResultsActClick();                 // the memo's text to a file of the user's choice
+  void ClearResultsActClick();                // empties the memo
 
  private:
   void CreateControls();

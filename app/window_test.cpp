@@ -1,29 +1,50 @@
 // The window, driven through its real controls: offscreen, and under Xvfb in a real X window.
 
+#include <QAction>
 #include <QApplication>
-#include <QDesktopServices>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QClipboard>
+#include <QFile>
+#include <QFileDialog>
 #include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLineSeries>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTimer>
+#include <algorithm>
+#include <climits>
+#include <functional>
 #include <vector>
 
+#include "app/charts_window.h"
 #include "app/demo_page.h"
 #include "app/dice_page.h"
+#include "app/documentation_window.h"
 #include "app/main_window.h"
 #include "app/message_boxes.h"
-#include "app/project_page.h"
 #include "app/spin_edit.h"
 #include "app/static_text.h"
-#include "platform/format.h"
 #include "bigint/tinteger.h"
+#include "charts/modal_testing.h"
+#include "charts/p_value_distribution.h"
+#include "charts/p_value_histogram.h"
+#include "platform/format.h"
 #include "primes/primes.h"
+#include "stats/ks_distance.h"
 
 namespace {
 
@@ -50,16 +71,21 @@ class TBoxCloser : public QObject {
   QTimer timer_;
 };
 
-// Records the URLs that the desktop services are asked to open.
-class TUrlCatcher : public QObject {
-  Q_OBJECT
+// The probabilities of the first ten trials' result lines of one generator.
+QList<double> PrintedProbabilities(const QStringList& lines, const QString& resultStart) {
+  QList<double> probabilities;
+  for (const QString& line : lines) {
+    if (!line.startsWith(resultStart) || probabilities.size() == 10) continue;
+    probabilities.append(line.section(QStringLiteral("Probability"), 1).trimmed().toDouble());
+  }
+  return probabilities;
+}
 
- public slots:
-  void open(const QUrl& url) { urls.append(url); }
-
- public:
-  QList<QUrl> urls;
-};
+QLineSeries* LineNamed(QChart* chart, const QString& name) {
+  for (QAbstractSeries* series : chart->series())
+    if (series->name() == name) return qobject_cast<QLineSeries*>(series);
+  return nullptr;
+}
 
 QStringList Lines(const std::vector<std::string>& lines) {
   QStringList result;
@@ -258,13 +284,23 @@ class TWindowTest : public QObject {
     form->PageControl1->setCurrentIndex(0);
   }
 
-  void creditLineOpensTheProjectPage() {
-    TUrlCatcher catcher;
-    QDesktopServices::setUrlHandler(QStringLiteral("file"), &catcher, "open");
+  void creditLineShowsTheDocumentation() {
+    QVERIFY(!form->DocumentationWnd->isVisible());
     QTest::mouseClick(form->StaticText1, Qt::LeftButton);
-    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
-    QCOMPARE(catcher.urls.size(), 1);
-    QCOMPARE(catcher.urls.at(0), QUrl(QString::fromUtf8(kProjectPage)));
+    QVERIFY(form->DocumentationWnd->isVisible());
+    // The README as Markdown renders it, headings and all, from the program's resources.
+    QFile readme(QStringLiteral(RNGCHISQ_SOURCE_README));
+    QVERIFY(readme.open(QIODevice::ReadOnly));
+    QTextDocument rendered;
+    rendered.setMarkdown(QString::fromUtf8(readme.readAll()));
+    QCOMPARE(form->DocumentationWnd->toPlainText(), rendered.toPlainText());
+    QVERIFY(!form->DocumentationWnd->toPlainText().contains(QStringLiteral("## ")));
+    bool hasHeading = false;
+    for (QTextBlock block = form->DocumentationWnd->document()->begin(); block.isValid();
+         block = block.next())
+      hasHeading = hasHeading || block.blockFormat().headingLevel() > 0;
+    QVERIFY(hasHeading);
+    form->DocumentationWnd->close();
     QVERIFY(form->StaticText1->font().bold() && form->StaticText1->font().underline());
   }
 
@@ -277,13 +313,272 @@ class TWindowTest : public QObject {
     QCOMPARE(MemoLines(), before);
   }
 
+  void integerBeyondTheIntRangeIsBroughtToTheLimit() {
+    form->PageControl1->setCurrentIndex(2);
+    struct TCase {
+      TSpinEdit* edit;
+      const char* typed;
+      int read;
+      const char* limited;
+    };
+    for (const TCase& c : {TCase{form->TrialsEdt, "2147483648", INT_MAX, "1000"},
+                           TCase{form->SamplesEdt, "3000000000", INT_MAX, "100000"},
+                           TCase{form->TrialsEdt, "99999999999999999999", INT_MAX, "1000"},
+                           TCase{form->QuantilesEdt, "-99999999999", INT_MIN, "2"},
+                           TCase{form->QuantilesEdt, "+2147483647", INT_MAX, "100"}}) {
+      TypeInto(c.edit, QString::fromLatin1(c.typed));
+      QCOMPARE(c.edit->Value(), c.read);
+      QTest::keyClick(c.edit, Qt::Key_Tab);  // the focus leaves the box
+      QVERIFY(!c.edit->hasFocus());
+      QCOMPARE(c.edit->text(), QString::fromLatin1(c.limited));
+    }
+    TypeInto(form->SamplesEdt, QStringLiteral("20"));
+    TypeInto(form->TrialsEdt, QStringLiteral("3000000000"));
+    QTest::mouseClick(form->DigitsBtn, Qt::LeftButton);
+    QVERIFY(MemoLines().contains(QStringLiteral("Mean values for 1000 trials with 20 samples per trial")));
+    form->PageControl1->setCurrentIndex(0);
+  }
+
+  void pastedNumberDropsBlanksAndGroupSeparators() {
+    form->PageControl1->setCurrentIndex(2);
+    const auto paste = [](TSpinEdit* edit, const QString& text) {
+      QGuiApplication::clipboard()->setText(text);
+      edit->setFocus();
+      edit->selectAll();
+      QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    };
+    for (const char* pasted : {" 5000 ", "5000\t", "5000\n", "5,000", "\t5,000\r\n"}) {
+      form->SamplesEdt->setValue(10000);
+      paste(form->SamplesEdt, QString::fromLatin1(pasted));
+      QCOMPARE(form->SamplesEdt->text(), QStringLiteral("5000"));
+      QCOMPARE(form->SamplesEdt->Value(), 5000);
+    }
+    // The separator is the locale's: a German box groups with a full stop.
+    form->SamplesEdt->setLocale(QLocale(QLocale::German, QLocale::Germany));
+    paste(form->SamplesEdt, QStringLiteral("7.500"));
+    QCOMPARE(form->SamplesEdt->Value(), 7500);
+    form->SamplesEdt->setLocale(QLocale());
+    // Other text is still refused, and typed blanks go nowhere.
+    paste(form->SamplesEdt, QStringLiteral("50 x"));
+    QCOMPARE(form->SamplesEdt->text(), QStringLiteral("7500"));
+    TypeInto(form->SamplesEdt, QStringLiteral("1 000"));
+    QCOMPARE(form->SamplesEdt->text(), QStringLiteral("1000"));
+    // A run reads the pasted number.
+    TypeInto(form->TrialsEdt, QStringLiteral("2"));
+    paste(form->SamplesEdt, QStringLiteral("1,000 "));
+    QTest::mouseClick(form->DigitsBtn, Qt::LeftButton);
+    QVERIFY(MemoLines().contains(QStringLiteral("Mean values for 2 trials with 1,000 samples per trial")));
+    form->PageControl1->setCurrentIndex(0);
+  }
+
+  void programOutputCannotBeUndone() {
+    const auto undoAll = [this] {
+      form->Memo1->setFocus();
+      for (int i = 0; i < 10; ++i) QTest::keyClick(form->Memo1, Qt::Key_Z, Qt::ControlModifier);
+    };
+    QTest::mouseClick(form->TolvaBtn, Qt::LeftButton);
+    const QString dice = form->Memo1->toPlainText();
+    QVERIFY(!dice.isEmpty());
+    undoAll();
+    QCOMPARE(form->Memo1->toPlainText(), dice);
+    // The user's own typing is undone, down to the program's lines and no further.
+    form->Memo1->moveCursor(QTextCursor::End);
+    QTest::keyClicks(form->Memo1, QStringLiteral("my note"));
+    QCOMPARE(form->Memo1->toPlainText(), dice + QStringLiteral("my note"));
+    undoAll();
+    QCOMPARE(form->Memo1->toPlainText(), dice);
+    // Lines of a later run stay too, after the note typed before them.
+    QTest::keyClicks(form->Memo1, QStringLiteral("note"));
+    QTest::mouseClick(form->CHSQDemoBtn, Qt::LeftButton);
+    const QString withDemo = form->Memo1->toPlainText();
+    QVERIFY(withDemo.startsWith(dice + QStringLiteral("note\n")));
+    undoAll();
+    QCOMPARE(form->Memo1->toPlainText(), withDemo);
+    QVERIFY(form->Memo1->document()->isUndoRedoEnabled());
+  }
+
+  void noControlIsOutOfReach() {
+    for (const QSize size : {QSize(1000, 600), QSize(800, 500)}) {
+      form->resize(size);
+      QCoreApplication::processEvents();
+      QCOMPARE(form->size(), size);
+      for (int index = 0; index < form->PageControl1->count(); ++index) {
+        form->PageControl1->setCurrentIndex(index);
+        QCoreApplication::processEvents();
+        auto* scroller = qobject_cast<QScrollArea*>(form->PageControl1->widget(index));
+        QVERIFY(scroller != nullptr);
+        for (QWidget* control :
+             scroller->widget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+          // Within the page, which scrolls through whole; in full view once scrolled to,
+          // unless larger than the view.
+          QWidget* page = scroller->widget();
+          QVERIFY2(page->rect().contains(control->geometry()), qPrintable(control->objectName()));
+          const QSize view = scroller->viewport()->size();
+          QCOMPARE(scroller->horizontalScrollBar()->maximum(), std::max(0, page->width() - view.width()));
+          QCOMPARE(scroller->verticalScrollBar()->maximum(), std::max(0, page->height() - view.height()));
+          if (control->width() > view.width() || control->height() > view.height()) continue;
+          // Scrolled as far as its far edges need, it is in full view.
+          scroller->horizontalScrollBar()->setValue(control->geometry().right() + 1 - view.width());
+          scroller->verticalScrollBar()->setValue(control->geometry().bottom() + 1 - view.height());
+          QCoreApplication::processEvents();
+          QVERIFY2(control->visibleRegion().boundingRect() == control->rect(),
+                   qPrintable(control->objectName()));
+        }
+      }
+      // Tabbing through the third page brings each control into view.
+      form->PageControl1->setCurrentIndex(2);
+      form->Memo2->setFocus();
+      QTRY_VERIFY(form->Memo2->hasFocus());
+      for (QWidget* next : {static_cast<QWidget*>(form->DecilesBtn), static_cast<QWidget*>(form->DigitsBtn),
+                            static_cast<QWidget*>(form->QuantilesEdt), static_cast<QWidget*>(form->TrialsEdt),
+                            static_cast<QWidget*>(form->SamplesEdt)}) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QVERIFY2(!next->visibleRegion().isEmpty(), qPrintable(next->objectName()));
+      }
+    }
+    form->PageControl1->setCurrentIndex(0);
+    form->resize(1148, 715);
+    QCoreApplication::processEvents();
+  }
+
+  void memoGainsTheWidthOfAWiderWindow() {
+    QCoreApplication::processEvents();
+    QCOMPARE(form->size(), QSize(1148, 715));
+    QCOMPARE(form->PageControl1->width(), 588);
+    const int memoWidth = form->Memo1->width();
+    QCOMPARE(memoWidth, 553);
+    form->resize(1548, 715);
+    QCoreApplication::processEvents();
+    QCOMPARE(form->PageControl1->width(), 588);
+    QCOMPARE(form->Memo1->width(), memoWidth + 400);
+    form->resize(1148, 715);
+    QCoreApplication::processEvents();
+    QCOMPARE(form->Memo1->width(), memoWidth);
+  }
+
+  // Opens the memo's context menu as a right click does and clicks the entry of that text.
+  void ChooseFromMemoMenu(const QString& entry) {
+    TWhenShown<QMenu> chooser([&entry](QMenu* menu) { ClickMenuEntry(menu, entry); });
+    RightClick(form->Memo1->viewport(), QPoint(30, 30));
+    QVERIFY(chooser.Acted());
+  }
+
+  void memoMenuSavesTheResults() {
+    QTest::mouseClick(form->TolvaBtn, Qt::LeftButton);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("dice results.txt"));
+    TWhenShown<QFileDialog> namer([&path](QFileDialog* dialog) { EnterFileName(dialog, path); });
+    ChooseFromMemoMenu(QStringLiteral("Save results…"));
+    QVERIFY(namer.Acted());
+    QFile saved(path);
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    QCOMPARE(QString::fromUtf8(saved.readAll()), MemoLines().join(u'\n') + u'\n');
+
+    // A file that cannot be written is said so in the error box.
+    const QString nowhere = dir.filePath(QStringLiteral("missing/results.txt"));
+    TWhenShown<QFileDialog> misnamer(
+        [&nowhere](QFileDialog* dialog) { EnterFileName(dialog, nowhere); });
+    TBoxCloser closer;
+    ChooseFromMemoMenu(QStringLiteral("Save results…"));
+    QVERIFY(misnamer.Acted());
+    QTRY_COMPARE(closer.texts.size(), 1);
+    QVERIFY2(closer.texts.at(0).startsWith(QStringLiteral("Could not save the results to ") + nowhere),
+             qPrintable(closer.texts.at(0)));
+    QCOMPARE(closer.icons.at(0), QMessageBox::Critical);
+  }
+
+  void memoMenuClearsTheResults() {
+    QTest::mouseClick(form->TolvaBtn, Qt::LeftButton);
+    QVERIFY(!MemoLines().isEmpty());
+    ChooseFromMemoMenu(QStringLiteral("Clear results"));
+    QVERIFY(form->Memo1->toPlainText().isEmpty());
+    QTest::mouseClick(form->CHSQDemoBtn, Qt::LeftButton);
+    std::vector<std::string> demo;
+    ChiSquaredDemo([&demo](const std::string& line) { demo.push_back(line); });
+    QCOMPARE(MemoLines(), Lines(demo));
+  }
+
+  void digitAndQuantileRunsFeedTheCharts() {
+    form->PageControl1->setCurrentIndex(2);
+    TypeInto(form->TrialsEdt, QStringLiteral("10"));
+    TypeInto(form->SamplesEdt, QStringLiteral("1000"));
+    QTest::mouseClick(form->DigitsBtn, Qt::LeftButton);
+    TChartsWindow* charts = form->ChartsWnd;
+    QVERIFY(charts->isVisible());
+    QVERIFY(charts->windowTitle().contains(QStringLiteral("digits, 10 trials")));
+    const QStringList lines = MemoLines();
+    struct TSide {
+      QString name, resultStart;
+      int barSet;
+    };
+    for (const TSide& side : {TSide{QStringLiteral("32 bit"), QStringLiteral("32 bit Chi-squared:"), 0},
+                              TSide{QStringLiteral("64 bit"), QStringLiteral("64 bit Chi-Squared"), 1}}) {
+      QList<double> printed = PrintedProbabilities(lines, side.resultStart);
+      QCOMPARE(printed.size(), 10);
+      std::sort(printed.begin(), printed.end());
+      // The distribution steps at each trial's probability, as printed to four decimals.
+      QLineSeries* steps = LineNamed(charts->PValueDistribution->chart(), side.name);
+      QVERIFY(steps != nullptr);
+      QCOMPARE(steps->count(), 2 * 10 + 2);
+      std::vector<double> charted;
+      for (int i = 0; i < 10; ++i) {
+        QCOMPARE(steps->at(2 * i + 1).x(), steps->at(2 * i + 2).x());
+        charted.push_back(steps->at(2 * i + 1).x());
+        QVERIFY2(std::abs(charted.back() - printed.at(i)) <= 0.00005 + 1e-12,
+                 qPrintable(side.name));
+      }
+      // The histogram counts those probabilities.
+      auto* bars = qobject_cast<QBarSeries*>(charts->PValueHistogram->chart()->series().at(0));
+      QVERIFY(bars != nullptr);
+      const QBarSet* set = bars->barSets().at(side.barSet);
+      QCOMPARE(set->label(), side.name);
+      const std::vector<int> counts = PValueBinCounts(charted);
+      for (int k = 0; k < kPValueBins; ++k) QCOMPARE(set->at(k), static_cast<qreal>(counts[k]));
+      // The distance is marked at its probability, as long as the printed values give it.
+      const TKsDistance ks = KsDistanceUniform(std::vector<Extended>(printed.begin(), printed.end()));
+      const QList<QAbstractSeries*> series = charts->PValueDistribution->chart()->series();
+      auto* mark = qobject_cast<QLineSeries*>(series.value(series.indexOf(steps) + 1));
+      QVERIFY(mark != nullptr);
+      QVERIFY(mark->name().startsWith(QStringLiteral("D = ")));
+      QVERIFY(std::abs(mark->at(0).x() - static_cast<double>(ks.position)) <= 0.00005 + 1e-12);
+      QVERIFY(std::abs(std::abs(mark->at(1).y() - mark->at(0).y()) - static_cast<double>(ks.D)) <=
+              0.00005 + 1e-12);
+    }
+
+    // A quantile run replaces the digit run's charts.
+    TypeInto(form->TrialsEdt, QStringLiteral("3"));
+    QTest::mouseClick(form->DecilesBtn, Qt::LeftButton);
+    QVERIFY(charts->windowTitle().contains(QStringLiteral("quantiles, 10 bins, 3 trials")));
+    auto* bars = qobject_cast<QBarSeries*>(charts->PValueHistogram->chart()->series().at(0));
+    for (const QBarSet* set : bars->barSets()) QCOMPARE(set->sum(), 3.0);
+    form->PageControl1->setCurrentIndex(0);
+  }
+
   void screenshot() {
     const QString path = qEnvironmentVariable("RNGCHISQ_SCREENSHOT");
     if (path.isEmpty()) QSKIP("no RNGCHISQ_SCREENSHOT path given");
     QTest::mouseClick(form->TolvaBtn, Qt::LeftButton);
     form->PageControl1->setCurrentIndex(2);
+    QCoreApplication::processEvents();  // the page's layout, as the event loop would
     const QPixmap shot = form->grab();
     form->PageControl1->setCurrentIndex(0);
+    QVERIFY(shot.save(path, "PNG"));
+    QVERIFY(!QImage(path).isNull());
+  }
+
+  void chartsScreenshot() {
+    const QString path = qEnvironmentVariable("RNGCHISQ_CHARTS_SCREENSHOT");
+    if (path.isEmpty()) QSKIP("no RNGCHISQ_CHARTS_SCREENSHOT path given");
+    form->PageControl1->setCurrentIndex(2);
+    TypeInto(form->TrialsEdt, QStringLiteral("200"));
+    TypeInto(form->SamplesEdt, QStringLiteral("1000"));
+    QTest::mouseClick(form->DigitsBtn, Qt::LeftButton);
+    form->PageControl1->setCurrentIndex(0);
+    QVERIFY(QTest::qWaitForWindowExposed(form->ChartsWnd));
+    // The charts' layout and the last run's items gone, as the event loop would have it.
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const QPixmap shot = form->ChartsWnd->grab();
     QVERIFY(shot.save(path, "PNG"));
     QVERIFY(!QImage(path).isNull());
   }

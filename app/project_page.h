@@ -1,4 +1,0 @@
-#pragma once
-// The page that the credit line opens: the project's own documentation.
-
-inline constexpr char kProjectPage[] = RNGCHISQ_PROJECT_PAGE;

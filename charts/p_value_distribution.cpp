@@ -1,0 +1,77 @@
+#include "charts/p_value_distribution.h"
+
+#include <QLegend>
+#include <QLegendMarker>
+#include <QLineSeries>
+#include <QValueAxis>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// The empirical distribution's level at x that lies D from the diagonal: the step's top
+// (share of values at or below x) or its foot (share below x).
+double MarkLevel(const std::vector<double>& sorted, double x, double D) {
+  const double n = static_cast<double>(sorted.size());
+  const double top =
+      static_cast<double>(std::upper_bound(sorted.begin(), sorted.end(), x) - sorted.begin()) / n;
+  const double foot =
+      static_cast<double>(std::lower_bound(sorted.begin(), sorted.end(), x) - sorted.begin()) / n;
+  return std::abs(std::abs(top - x) - D) <= std::abs(std::abs(foot - x) - D) ? top : foot;
+}
+
+}  // namespace
+
+TPValueDistribution::TPValueDistribution(QWidget* parent) : TChartView(parent) {
+  chart()->setTitle(QStringLiteral("Distribution of p-values"));
+}
+
+void TPValueDistribution::SetSources(const std::vector<TPValueSource>& sources) {
+  ClearChart();
+  QValueAxis* pAxis = AddValueAxis(Qt::AlignBottom, 0, 1, QStringLiteral("p-value"));
+  QValueAxis* shareAxis = AddValueAxis(Qt::AlignLeft, 0, 1, QStringLiteral("share of trials"));
+  pAxis->setTickCount(11);
+  shareAxis->setTickCount(11);
+  const auto add = [&](QLineSeries* series) {
+    chart()->addSeries(series);
+    series->attachAxis(pAxis);
+    series->attachAxis(shareAxis);
+  };
+
+  auto* diagonal = new QLineSeries;
+  diagonal->setName(QStringLiteral("uniform"));
+  diagonal->append(0, 0);
+  diagonal->append(1, 1);
+  diagonal->setPen(QPen(Qt::gray, 1, Qt::DashLine));
+  add(diagonal);
+  for (QLegendMarker* marker : chart()->legend()->markers(diagonal)) marker->setVisible(false);
+
+  for (size_t index = 0; index < sources.size(); ++index) {
+    const TPValueSource& source = sources[index];
+    std::vector<double> sorted = source.pValues;
+    std::sort(sorted.begin(), sorted.end());
+    const double n = static_cast<double>(sorted.size());
+    auto* steps = new QLineSeries;
+    steps->setName(QString::fromStdString(source.name));
+    steps->append(0, 0);
+    for (size_t i = 0; i < sorted.size(); ++i) {
+      steps->append(sorted[i], static_cast<double>(i) / n);
+      steps->append(sorted[i], static_cast<double>(i + 1) / n);
+    }
+    steps->append(1, 1);
+    steps->setPen(QPen(SourceColour(index), 2));
+    add(steps);
+    if (sorted.empty()) continue;
+
+    const double x = source.ksPosition;
+    auto* mark = new QLineSeries;
+    mark->setName(QStringLiteral("D = %1").arg(source.ksDistance, 0, 'f', 4));
+    mark->append(x, x);
+    mark->append(x, MarkLevel(sorted, x, source.ksDistance));
+    QPen pen(steps->color(), 3);
+    pen.setCapStyle(Qt::FlatCap);
+    mark->setPen(pen);
+    mark->setPointsVisible(true);
+    add(mark);
+  }
+}
