@@ -2,18 +2,26 @@
 
 #include <CLI/CLI.hpp>
 
+#include <cerrno>
 #include <charconv>
+#include <cstring>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <ostream>
+#include <sstream>
 
 #include "lab/generators.h"
 #include "lab/integer_text.h"
 #include "lab/lab_errors.h"
 #include "lab/lab_output.h"
 #include "lab/lab_run.h"
+#include "lab/merge.h"
 #include "lab/sources.h"
+#include "app/cli_run.h"
+#include "parallel/progress.h"
 #include "platform/error_text.h"
+#include "platform/interrupt.h"
 
 namespace {
 
@@ -26,6 +34,8 @@ struct TLabOptions {
   TOutputFormat format = TOutputFormat::Text;
   bool detail = false;
   bool help = false;
+  unsigned jobs = 0;  // one per core
+  bool progress = false;
 };
 
 template <class T>
@@ -61,12 +71,63 @@ void ParseTextRange(const std::string& text, TStreamFormat& stream) {
   stream.hi = *hi;
 }
 
+// K/M, 1 <= K <= M <= the run's trials.
+void ParseSlice(const std::string& text, TLabParams& params) {
+  const size_t slash = text.find('/');
+  const std::optional<uint32_t> index =
+      slash == std::string::npos ? std::nullopt : ParseDecimal<uint32_t>(text.substr(0, slash));
+  const std::optional<uint32_t> count =
+      slash == std::string::npos ? std::nullopt : ParseDecimal<uint32_t>(text.substr(slash + 1));
+  if (!index || !count || *index < 1 || *index > *count || *count > params.trials)
+    throw TLabArgumentError("--slice takes K/M with 1 <= K <= M <= the trials (" +
+                            std::to_string(params.trials) + ")");
+  params.slice = TLabSlice{*index, *count};
+}
+
+// How the run read its streams, as a part of a sliced run records it.
+std::string StreamFormatText(const TStreamFormat& stream) {
+  return stream.text ? "text " + IntegerText(stream.lo) + ".." + IntegerText(stream.hi)
+                     : "word " + std::to_string(stream.wordBits);
+}
+
+// Writes the run's results in the format asked for.
+void WriteRun(const TLabRun& run, TOutputFormat format, bool detail, std::ostream& out) {
+  const TLineSink sink = [&out](const std::string& line) { out << line << '\n'; };
+  switch (format) {
+    case TOutputFormat::Text:
+      WriteLabText(run, detail, sink);
+      break;
+    case TOutputFormat::Json:
+      out << LabJson(run) << '\n';
+      break;
+    case TOutputFormat::Csv:
+      WriteLabCsv(run, sink);
+      break;
+  }
+  out.flush();
+}
+
+// 3 when a source fails, else 0.
+int VerdictStatus(const TLabRun& run) {
+  for (const TLabSourceResult& source : run.sources)
+    if (source.verdict == TVerdict::Fail) return 3;
+  return 0;
+}
+
+// The output format of a --format value.
+TOutputFormat ParseFormat(const std::string& format) {
+  if (format == "json") return TOutputFormat::Json;
+  if (format == "csv") return TOutputFormat::Csv;
+  if (format != "text") throw TLabArgumentError("--format takes text, json or csv");
+  return TOutputFormat::Text;
+}
+
 TLabOptions ParseLabTest(const std::vector<std::string>& args) {
   CLI::App app("rngchisq-cli test", "test");
   app.set_help_flag();
-  std::string viewText, bins, trials, samples, level, word, text, format = "text";
+  std::string viewText, bins, trials, samples, level, word, text, format = "text", jobs, slice;
   std::vector<std::string> sources;
-  bool help = false, detail = false;
+  bool help = false, detail = false, progress = false;
   app.add_flag("-h,--help", help);
   app.add_option("view", viewText);
   app.add_option("sources", sources);
@@ -78,6 +139,9 @@ TLabOptions ParseLabTest(const std::vector<std::string>& args) {
   app.add_option("--text", text);
   app.add_option("--format", format);
   app.add_flag("--detail", detail);
+  app.add_option("--jobs", jobs);
+  app.add_flag("--progress", progress);
+  app.add_option("--slice", slice);
   std::vector<std::string> reversed(args.rbegin(), args.rend() - 1);  // without "test"
   try {
     app.parse(reversed);
@@ -89,6 +153,8 @@ TLabOptions ParseLabTest(const std::vector<std::string>& args) {
   options.help = help;
   if (help) return options;
   options.detail = detail;
+  options.progress = progress;
+  if (!jobs.empty()) options.jobs = static_cast<unsigned>(IntegerOption("--jobs", jobs, 1, 4096));
   if (viewText.empty())
     throw TLabArgumentError("missing view: bins, pairs, triples or bytes (see --help)");
   const std::optional<TLabView> view = ParseView(viewText);
@@ -118,12 +184,11 @@ TLabOptions ParseLabTest(const std::vector<std::string>& args) {
     options.stream.wordBits = std::stoi(word);
   }
   if (!text.empty()) ParseTextRange(text, options.stream);
-  if (format == "json") {
-    options.format = TOutputFormat::Json;
-  } else if (format == "csv") {
-    options.format = TOutputFormat::Csv;
-  } else if (format != "text") {
-    throw TLabArgumentError("--format takes text, json or csv");
+  options.format = ParseFormat(format);
+  if (!slice.empty()) {
+    ParseSlice(slice, options.params);
+    if (options.format != TOutputFormat::Json)
+      throw TLabArgumentError("--slice writes a part for merge: add --format json");
   }
   if (sources.empty() || sources.size() > 2)
     throw TLabArgumentError("test takes one or two sources: NAME@SEED, a file or - (see --help)");
@@ -149,7 +214,8 @@ void ListGenerators(std::ostream& out) {
   }
 }
 
-int RunLabTest(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int RunLabTest(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+               bool stderrIsTerminal) {
   TLabOptions options;
   std::vector<std::unique_ptr<TValueSource>> opened;
   std::vector<TValueSource*> sources;
@@ -162,6 +228,9 @@ int RunLabTest(const std::vector<std::string>& args, std::ostream& out, std::ost
     std::string seeds;
     for (TSourceSpec& spec : options.sources) {
       if (spec.kind != TSourceSpec::TKind::Generator || spec.seed) continue;
+      if (options.params.slice)
+        throw TLabArgumentError("--slice needs the seed of every generator (" + spec.text +
+                                "@SEED), so that the parts belong to one run");
       spec = WithClockSeed(spec);
       seeds += " " + spec.text + "@" + std::to_string(*spec.seed);
     }
@@ -181,37 +250,90 @@ int RunLabTest(const std::vector<std::string>& args, std::ostream& out, std::ost
 
   TLabRun run;
   try {
-    run = RunLab(options.params, sources);
+    TLabControl control;
+    control.jobs = options.jobs;
+    std::optional<TProgressCounter> counter;
+    std::optional<TProgressLine> line;
+    if (options.progress || stderrIsTerminal) {
+      const TTrialRange trials = options.params.slice
+                                     ? SliceTrials(options.params.trials, *options.params.slice)
+                                     : TTrialRange{0, options.params.trials};
+      const uint64_t perTrial = options.params.samples * sources.size();
+      counter.emplace();
+      line.emplace(*counter, trials.count, perTrial, err);
+      control.progress = [&counter, perTrial, shown = uint32_t{0}](uint32_t done,
+                                                                   uint32_t) mutable {
+        counter->AddTrials(done - shown);
+        counter->AddSamples(uint64_t{done - shown} * perTrial);
+        shown = done;
+      };
+    }
+    run = RunLab(options.params, sources, control);
+  } catch (const EInterrupted&) {
+    return kInterruptedStatus;
   } catch (const std::exception& error) {
     err << "error: " << ErrorBoxText(error.what()) << std::endl;
     return 1;
   }
-  const TLineSink sink = [&out](const std::string& line) { out << line << '\n'; };
-  switch (options.format) {
-    case TOutputFormat::Text:
-      WriteLabText(run, options.detail, sink);
-      break;
-    case TOutputFormat::Json:
-      out << LabJson(run) << '\n';
-      break;
-    case TOutputFormat::Csv:
-      WriteLabCsv(run, sink);
-      break;
+  run.streamFormat = StreamFormatText(options.stream);
+  WriteRun(run, options.format, options.detail, out);
+  return VerdictStatus(run);
+}
+
+// merge [--format F] [--detail] PART...: the parts of a sliced run printed as the whole run.
+int RunLabMerge(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  CLI::App app("rngchisq-cli merge", "merge");
+  app.set_help_flag();
+  std::string format = "text";
+  std::vector<std::string> paths;
+  bool detail = false;
+  app.add_option("parts", paths);
+  app.add_option("--format", format);
+  app.add_flag("--detail", detail);
+  std::vector<TLabPart> parts;
+  TOutputFormat outputFormat = TOutputFormat::Text;
+  try {
+    app.parse(std::vector<std::string>(args.rbegin(), args.rend() - 1));
+    outputFormat = ParseFormat(format);
+    if (paths.empty()) throw TLabArgumentError("merge takes the parts of one run: PART...");
+  } catch (const CLI::ParseError& error) {
+    err << "error: " << error.what() << std::endl;
+    return 2;
+  } catch (const TLabArgumentError& error) {
+    err << "error: " << error.what() << std::endl;
+    return 2;
   }
-  out.flush();
-  for (const TLabSourceResult& source : run.sources)
-    if (source.verdict == TVerdict::Fail) return 3;
-  return 0;
+  for (const std::string& path : paths) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (!in) {
+      err << "error: cannot read " << path << ": " << std::strerror(errno) << '.' << std::endl;
+      return 1;
+    }
+    parts.push_back({path, text.str()});
+  }
+  TLabRun run;
+  try {
+    run = MergeLabParts(parts);
+  } catch (const TLabArgumentError& error) {
+    err << "error: " << error.what() << std::endl;
+    return 2;
+  }
+  WriteRun(run, outputFormat, detail, out);
+  return VerdictStatus(run);
 }
 
 }  // namespace
 
 bool IsLabCommand(const std::vector<std::string>& args) {
-  return !args.empty() && (args[0] == "generators" || args[0] == "test");
+  return !args.empty() && (args[0] == "generators" || args[0] == "test" || args[0] == "merge");
 }
 
-int RunLabCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  if (args[0] == "test") return RunLabTest(args, out, err);
+int RunLabCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+                  bool stderrIsTerminal) {
+  if (args[0] == "test") return RunLabTest(args, out, err, stderrIsTerminal);
+  if (args[0] == "merge") return RunLabMerge(args, out, err);
   if (args.size() > 1) {
     err << "error: generators takes no arguments" << std::endl;
     return 2;
@@ -243,6 +365,12 @@ std::string LabUsage() {
          "  --text LO..HI   streams are text, one integer in LO..HI per line\n"
          "  --format F      text, json or csv (default text)\n"
          "  --detail        one line per trial\n"
+         "  --jobs J        workers, 1 to 4096 (default: one per core)\n"
+         "  --progress      a progress line on stderr (the default when stderr is a terminal)\n"
+         "  --slice K/M     run only the K-th of M equal blocks of trials and write it as a part\n"
+         "                  for merge (with --format json; every generator needs its seed)\n"
+         "       rngchisq-cli merge [--format F] [--detail] PART...\n"
+         "  merge        the parts of a sliced run (any order) printed as the whole run prints\n"
          "Exit status: 0 every source passes, 3 a source fails, 1 the run could not be done,\n"
          "2 bad arguments.\n";
 }

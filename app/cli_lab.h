@@ -2,6 +2,7 @@
 // The runner's lab commands:
 //   rngchisq-cli generators
 //   rngchisq-cli test VIEW [options] SOURCE [SOURCE]
+//   rngchisq-cli merge [options] PART...
 
 #include <iosfwd>
 #include <string>
@@ -13,7 +14,9 @@ bool IsLabCommand(const std::vector<std::string>& args);
 // Runs a lab command: prints its results on out and its seeds and errors on err. Returns the
 // exit status: 0 every source passes, 3 a source fails, 1 the run could not be done, 2 bad
 // arguments.
-int RunLabCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+// With stderrIsTerminal a progress line is kept on err as with --progress.
+int RunLabCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+                  bool stderrIsTerminal = false);
 
 // The lab's part of the usage text.
 std::string LabUsage();

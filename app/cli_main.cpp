@@ -17,7 +17,7 @@ int main(int argc, char* argv[]) {
   InstallInterruptHandler();
   if (IsLabCommand(args)) {
     LoadLocaleSeparators();
-    return RunLabCommand(args, std::cout, std::cerr);
+    return RunLabCommand(args, std::cout, std::cerr, isatty(STDERR_FILENO));
   }
   TCliParse parse = ParseCommandLine(args);
   if (!parse.error.empty()) {

@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "lab/exact_number.h"
 #include "platform/format.h"
 
 namespace {
@@ -60,8 +61,8 @@ void WriteLabText(const TLabRun& run, bool detail, const TLineSink& out) {
   std::string sources;
   for (const TLabSourceResult& source : run.sources)
     sources += (sources.empty() ? "" : ", ") + source.name;
-  out(std::string("view ") + ViewName(p.view) + ": " + CountText(p.bins) + " bins, " +
-      CountText(run.cells) + " cells, " + CountText(p.trials) + " trials of " +
+  const std::string bins = p.view == TLabView::Bytes ? "" : CountText(p.bins) + " bins, ";
+  out(std::string("view ") + ViewName(p.view) + ": " + bins + CountText(run.cells) + " cells, " + CountText(p.trials) + " trials of " +
       CountText(p.samples) + " samples, level " + ProbabilityText(p.level));
   out("sources: " + sources);
   if (run.cancelled)
@@ -89,11 +90,12 @@ void WriteLabText(const TLabRun& run, bool detail, const TLineSink& out) {
              VerdictName(source.verdict)}));
   }
   if (!detail) return;
-  out(row("trial", {}) + Padded("source", nameWidth + 2) + Padded("chi-square", kColumn) +
-      Padded("p", kColumn));
+  constexpr size_t kTrialColumn = 8;
+  out(Padded("trial", kTrialColumn) + "  " + Padded("source", nameWidth, true) +
+      Padded("chi-square", kColumn) + Padded("p", kColumn));
   for (uint32_t t = 0; t < run.trialsDone; ++t)
     for (const TLabSourceResult& source : run.sources)
-      out(Padded(Format("%d", {t + 1}), nameWidth, true) + Padded(source.name, nameWidth + 2) +
+      out(Padded(Format("%d", {run.firstTrial + t + 1}), kTrialColumn) + "  " + Padded(source.name, nameWidth, true) +
           Padded(ChiSquareText(source.chiSquare[t]), kColumn) +
           Padded(ProbabilityText(source.pValue[t]), kColumn));
 }
@@ -120,6 +122,12 @@ std::string LabJson(const TLabRun& run) {
                                              {"p_value", Number(source.ad->pValue)}}
                             : nlohmann::json(nullptr);
     entry["verdict"] = VerdictName(source.verdict);
+    if (run.params.slice) {  // what merging the parts needs to give the whole run's numbers
+      nlohmann::json exactChi = nlohmann::json::array(), exactProb = nlohmann::json::array();
+      for (Extended x : source.chiSquare) exactChi.push_back(ExactNumberText(x));
+      for (Extended x : source.pValue) exactProb.push_back(ExactNumberText(x));
+      entry["exact"] = {{"chi_square", exactChi}, {"p_value", exactProb}};
+    }
     sources.push_back(entry);
   }
   nlohmann::json result = {{"view", ViewName(p.view)},
@@ -131,6 +139,14 @@ std::string LabJson(const TLabRun& run) {
                            {"level", Number(p.level)},
                            {"degrees_of_freedom", run.cells - 1},
                            {"sources", sources}};
+  if (p.slice) {
+    result["slice"] = {{"index", p.slice->index},
+                       {"count", p.slice->count},
+                       {"first_trial", run.firstTrial + 1},
+                       {"trials", run.trialsDone}};
+    result["level_exact"] = ExactNumberText(p.level);
+    result["stream_format"] = run.streamFormat;
+  }
   return result.dump();
 }
 
@@ -138,6 +154,6 @@ void WriteLabCsv(const TLabRun& run, const TLineSink& out) {
   out("source,trial,chi_square,p_value");
   for (const TLabSourceResult& source : run.sources)
     for (size_t t = 0; t < source.pValue.size(); ++t)
-      out(CsvField(source.name) + "," + std::to_string(t + 1) + "," +
+      out(CsvField(source.name) + "," + std::to_string(run.firstTrial + t + 1) + "," +
           PlainNumber(source.chiSquare[t]) + "," + PlainNumber(source.pValue[t]));
 }

@@ -61,6 +61,7 @@ struct TLabRun {
   uint32_t firstTrial = 0;  // of the run's trials, counted from 0: not 0 for a later slice
   uint32_t trialsDone = 0;  // T (the slice's trials), or fewer when cancelled
   bool cancelled = false;
+  std::string streamFormat;  // how streams were read ("word 32", "text 1..6"), set by the caller
   std::vector<TLabSourceResult> sources;
 };
 
