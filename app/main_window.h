@@ -15,6 +15,7 @@ class QPushButton;
 class QTabWidget;
 class TChartsWindow;
 class TDocumentationWindow;
+class TLabPage;
 class TSpinEdit;
 class TStaticText;
 
@@ -44,6 +45,7 @@ class TForm1 : public QWidget {
   QLabel* Label3;
   TSpinEdit* SamplesEdt;
   QLabel* Label4;
+  TLabPage* LabPage;  // the fourth page: the generator lab
 
   // Beside the pages: the documentation the credit line opens, the charts of the third page's
   // runs, and the results memo's own entries of its context menu.
