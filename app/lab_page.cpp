@@ -36,7 +36,7 @@
 namespace {
 
 constexpr int kProgressInterval = 50;  // ms between two looks at the trials done
-constexpr int kChartHeight = 280;
+constexpr int kChartHeight = 340;
 
 // The level as typed: a number between 0 and 0.5, with '.' or the locale's decimal separator,
 // read to the full precision of Extended as the runner reads it.

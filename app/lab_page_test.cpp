@@ -575,11 +575,18 @@ class TLabPageTest : public QObject {
     SetRun(TRunInput{"bins", "10", "100", "100000", "0.0001", Generator("randu", "1"),
                      Generator("mt19937", "1")});
     RunToTheEnd();
+    // The window as tall as the page, so that the shot shows every chart, and wide enough for
+    // the results' lines.
+    const QSize designed = form->size();
+    form->resize(designed.width() + 640, lab->minimumSizeHint().height() + 120);
     QCoreApplication::processEvents();  // the charts' layout, as the event loop would
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    const QPixmap shot = lab->grab();
+    const QPixmap shot = form->grab();
+    form->resize(designed);
     QVERIFY(shot.save(path, "PNG"));
-    QVERIFY(!QImage(path).isNull());
+    const QImage saved(path);
+    QVERIFY(!saved.isNull());
+    QCOMPARE(saved.size(), shot.size());
   }
 };
 
