@@ -163,8 +163,20 @@ class TTicker : public QObject {
   QTimer timer_;
 };
 
-// The number of threads of this process.
-int ThreadCount() { return static_cast<int>(QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size()); }
+// The threads of this process that bear its own name: the main thread and the threads the
+// program starts itself, not those Qt starts and names.
+int ProgramThreadCount() {
+  const auto name = [](const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+  };
+  const QByteArray program = name(QStringLiteral("/proc/self/comm"));
+  const QDir tasks(QStringLiteral("/proc/self/task"));
+  int count = 0;
+  for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+    count += name(tasks.filePath(task) + QStringLiteral("/comm")) == program ? 1 : 0;
+  return count;
+}
 
 }  // namespace
 
@@ -489,19 +501,19 @@ class TLabPageTest : public QObject {
     auto* other = new TForm1;
     other->show();
     QVERIFY(QTest::qWaitForWindowExposed(other));
-    const int threads = ThreadCount();
+    const int threads = ProgramThreadCount();
     TLabPage* page = other->LabPage;
+    // A run far longer than the test may wait for.
     Retype(page->LabTrialsEdt, QStringLiteral("1000000"));
-    Retype(page->LabSamplesEdt, QStringLiteral("1000"));
+    Retype(page->LabSamplesEdt, QStringLiteral("100000"));
     QTest::mouseClick(page->RunBtn, Qt::LeftButton);
     QVERIFY(page->Running());
-    QTRY_VERIFY(page->LabProgress->value() > 0);
-    QVERIFY(ThreadCount() > threads);
+    QTRY_VERIFY(ProgramThreadCount() > threads + 1);  // the page's worker and the engine's
     QPointer<TLabPage> watched(page);
     QVERIFY(other->close());
     delete other;  // stops the run and waits for its workers
     QVERIFY(watched.isNull());
-    QCOMPARE(ThreadCount(), threads);
+    QCOMPARE(ProgramThreadCount(), threads);
   }
 
   void theChartsHoldTheRunsNumbers_data() {
