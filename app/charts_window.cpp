@@ -17,7 +17,6 @@ TPValueSource Source(const char* name, const std::vector<Extended>& pValues) {
 }  // namespace
 
 TChartsWindow::TChartsWindow(QWidget* parent) : QWidget(parent) {
-  setObjectName(QStringLiteral("ChartsWnd"));
   setWindowFlag(Qt::Window);
   setAttribute(Qt::WA_ShowWithoutActivating);
   PValueHistogram = new TPValueHistogram(this);

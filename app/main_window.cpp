@@ -147,11 +147,11 @@ void TForm1::CreateControls() {
   CreateThirdPage();
   AddPage(PageControl1, LabPage = new TLabPage(MemoSink()), QStringLiteral("Lab"));
   PageControl1->setCurrentIndex(0);
-  PageControl1->setMaximumWidth(kPagesWidth);
 
   DocumentationWnd = new TDocumentationWindow(this);
   DocumentationWnd->setObjectName(QStringLiteral("DocumentationWnd"));
   ChartsWnd = new TChartsWindow(this);
+  ChartsWnd->setObjectName(QStringLiteral("ChartsWnd"));
   SaveResultsAct = new QAction(QStringLiteral("Save results…"), this);
   SaveResultsAct->setObjectName(QStringLiteral("SaveResultsAct"));
   ClearResultsAct = new QAction(QStringLiteral("Clear results"), this);
@@ -211,6 +211,7 @@ void TForm1::LayOutWindow() {
   // The two share the width by their stretch alone, whatever their contents would like.
   Memo1->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Expanding);
   PageControl1->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  PageControl1->setMaximumWidth(kPagesWidth);
   auto* panelLayout = new QHBoxLayout(Panel1);
   panelLayout->setContentsMargins(1, 1, 0, 1);
   panelLayout->setSpacing(6);

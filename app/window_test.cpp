@@ -405,7 +405,7 @@ class TWindowTest : public QObject {
                    qPrintable(control->objectName()));
         }
       }
-      // Tabbing through the third page brings each control into view.
+      // Tabbing through the third page brings each control into full view.
       form->PageControl1->setCurrentIndex(2);
       form->Memo2->setFocus();
       QTRY_VERIFY(form->Memo2->hasFocus());
@@ -413,7 +413,8 @@ class TWindowTest : public QObject {
                             static_cast<QWidget*>(form->QuantilesEdt), static_cast<QWidget*>(form->TrialsEdt),
                             static_cast<QWidget*>(form->SamplesEdt)}) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        QVERIFY2(!next->visibleRegion().isEmpty(), qPrintable(next->objectName()));
+        QVERIFY2(next->visibleRegion().boundingRect() == next->rect(),
+                 qPrintable(next->objectName()));
       }
     }
     form->PageControl1->setCurrentIndex(0);

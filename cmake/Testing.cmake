@@ -27,31 +27,31 @@ target_link_libraries(oracle_gmp INTERFACE ${GMP_LIBRARY})
 add_library(Oracle::gmp ALIAS oracle_gmp)
 find_package(Boost 1.74 REQUIRED)
 
-# rngchisq_gui_test(NAME SOURCES ... DEPS ... [SCREENSHOTS VAR=STEM ...]): a Qt Test program,
-# run offscreen (test STEM_offscreen, label gui-offscreen) and under Xvfb in a real X window
-# (STEM_xvfb, label gui-xvfb), STEM being NAME without "_test". Each VAR=STEM of SCREENSHOTS
-# hands the program the path STEM-offscreen.png or STEM-xvfb.png in the build folder.
-function(rngchisq_gui_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;SCREENSHOTS" ${ARGN})
-  add_executable(${name} ${ARG_SOURCES})
-  set_target_properties(${name} PROPERTIES AUTOMOC ON)
-  target_link_libraries(${name} PRIVATE ${ARG_DEPS} Qt6::Test)
-  rngchisq_warnings(${name})
-  string(REGEX REPLACE "_test$" "" stem ${name})
-  set(platform_offscreen offscreen)
-  set(command_offscreen $<TARGET_FILE:${name}>)
-  set(platform_xvfb xcb)
-  set(command_xvfb xvfb-run -a -s "-screen 0 1600x1000x24" $<TARGET_FILE:${name}>)
-  foreach(display offscreen xvfb)
-    set(environment "QT_QPA_PLATFORM=${platform_${display}}")
-    foreach(shot ${ARG_SCREENSHOTS})
-      string(REPLACE "=" ";" shot ${shot})
-      list(GET shot 0 variable)
-      list(GET shot 1 file)
-      list(APPEND environment "${variable}=${CMAKE_CURRENT_BINARY_DIR}/${file}-${display}.png")
+# rngchisq_gui_test(NAME_test SOURCES ... DEPS ... [ENV VAR=VALUE...]): a Qt Test program run
+# twice, offscreen (NAME_offscreen, label gui-offscreen) and in a real X window under Xvfb
+# (NAME_xvfb, label gui-xvfb). In the environment, @PLATFORM@ stands for "offscreen" or "xvfb".
+function(rngchisq_gui_test target)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;ENV" ${ARGN})
+  add_executable(${target} ${ARG_SOURCES})
+  set_target_properties(${target} PROPERTIES AUTOMOC ON)
+  target_link_libraries(${target} PRIVATE ${ARG_DEPS} Qt6::Test)
+  rngchisq_warnings(${target})
+  string(REGEX REPLACE "_test$" "" name ${target})
+  foreach(platform offscreen xvfb)
+    set(environment)
+    foreach(entry ${ARG_ENV})
+      string(REPLACE "@PLATFORM@" ${platform} entry ${entry})
+      list(APPEND environment ${entry})
     endforeach()
-    add_test(NAME ${stem}_${display} COMMAND ${command_${display}})
-    set_tests_properties(${stem}_${display} PROPERTIES LABELS gui-${display}
+    if(platform STREQUAL offscreen)
+      add_test(NAME ${name}_offscreen COMMAND ${target})
+      list(APPEND environment QT_QPA_PLATFORM=offscreen)
+    else()
+      add_test(NAME ${name}_xvfb
+        COMMAND xvfb-run -a -s "-screen 0 1600x1000x24" $<TARGET_FILE:${target}>)
+      list(APPEND environment QT_QPA_PLATFORM=xcb)
+    endif()
+    set_tests_properties(${name}_${platform} PROPERTIES LABELS gui-${platform}
       ENVIRONMENT "${environment}")
   endforeach()
 endfunction()
