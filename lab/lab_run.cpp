@@ -10,6 +10,7 @@
 #include "lab/chi_square.h"
 #include "lab/integer_text.h"
 #include "lab/lab_errors.h"
+#include "lab/read_ahead.h"
 #include "parallel/jobs.h"
 #include "parallel/ordered_blocks.h"
 #include "parallel/trial_blocks.h"
@@ -79,7 +80,7 @@ struct TRunSource {
   TRunSource(TValueSource* values, const TBinner& bins) : source(values), binner(bins) {}
 
   TValueSource* source;
-  std::unique_ptr<TValueSource> owned;  // the source jumped to a slice's first trial
+  std::unique_ptr<TValueSource> owned;  // jumped to a slice's first trial, or read ahead
   TBinner binner;
   bool jumps = false;
   std::mutex mutex;
@@ -371,6 +372,10 @@ TLabRun RunLab(const TLabParams& given, const std::vector<TValueSource*>& source
       }
     }
     source.jumps = jobs > 1 && OpenAt(*source.source, params.view, 0) != nullptr;
+    if (jobs > 1 && !source.jumps && source.source->Seed()) {  // a generator read in order
+      source.owned = ReadAhead(*source.source, params.view == TLabView::Bytes);
+      source.source = source.owned.get();
+    }
     TLabSourceResult& result = run.sources.emplace_back();
     result.name = sources[s]->Name();
     result.seed = sources[s]->Seed();

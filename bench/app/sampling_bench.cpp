@@ -105,10 +105,11 @@ const TSeeds kSeeds{1u, 1u};
 const TLineSink kDiscard = [](const std::string& line) { benchmark::DoNotOptimize(line.data()); };
 
 // Whole runs on J workers (the argument; 0 for one per core), in real time: the speed-up of
-// J workers is the ratio of the one-worker time to theirs.
+// J workers is the ratio of the one-worker time to theirs. The CPU time is that of all the
+// process's threads, so its ratio to the one-worker CPU time shows the work the split adds.
 void OnEachNumberOfJobs(benchmark::internal::Benchmark* b) {
   b->ArgName("jobs")->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Arg(0);
-  b->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+  b->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime()->Iterations(3);
 }
 
 void BM_WholeDigitsRun(benchmark::State& state) {

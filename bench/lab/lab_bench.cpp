@@ -1,6 +1,7 @@
 // The lab's counting against bare loops over the same input, and against ent.
 //   bytes of a file in the page cache: the lab, a bare block-read-and-count loop, ent
-//   bins, pairs, triples from a generator: the lab, a bare loop calling it and counting
+//   bins, pairs, triples from a generator (GSL's mt19937, PCG's pcg32): the lab, a bare loop
+//   calling it and counting
 //   bins, pairs, triples from a stream: the lab, a bare block-read, decode and count loop
 
 #define HAVE_INLINE  // gsl_rng_get inline, as the lab calls a generator
@@ -12,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <pcg_random.hpp>
 #include <string>
 #include <vector>
 
@@ -92,27 +94,45 @@ void BM_BytesEnt(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kFileBytes));
 }
 
-void BM_GeneratorLab(benchmark::State& state) {
+void BM_GslLab(benchmark::State& state) {
   const int64_t k = state.range(0);
   LabRun(state, {TSourceSpec::TKind::Generator, "mt19937", 1}, ViewOf(k), kValues / k);
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * kValues));
 }
 
-// Calls GSL's mt19937 and counts, with the cell of each sample from the top bits.
-void BM_GeneratorBare(benchmark::State& state) {
+void BM_Pcg32Lab(benchmark::State& state) {
   const int64_t k = state.range(0);
-  const uint64_t cells = uint64_t{1} << (4 * k);
+  LabRun(state, {TSourceSpec::TKind::Generator, "pcg32", 1}, ViewOf(k), kValues / k);
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * kValues));
+}
+
+// Calls a 32-bit generator and counts, with the cell of each sample from the top bits.
+template <class TNext>
+void CountBare(benchmark::State& state, TNext next) {
+  const int64_t k = state.range(0);
+  std::vector<uint32_t> counts(uint64_t{1} << (4 * k));
+  for (uint64_t i = 0; i < kValues / k; ++i) {
+    uint64_t cell = 0;
+    for (int64_t j = 0; j < k; ++j) cell = cell * kBins + ((uint64_t{next()} * kBins) >> 32);
+    ++counts[cell];
+  }
+  benchmark::DoNotOptimize(counts.data());
+}
+
+void BM_GslBare(benchmark::State& state) {
   for (auto _ : state) {
     gsl_rng* rng = gsl_rng_alloc(gsl_rng_mt19937);
     gsl_rng_set(rng, 1);
-    std::vector<uint32_t> counts(cells);
-    for (uint64_t i = 0; i < kValues / k; ++i) {
-      uint64_t cell = 0;
-      for (int64_t j = 0; j < k; ++j) cell = cell * kBins + ((gsl_rng_get(rng) * kBins) >> 32);
-      ++counts[cell];
-    }
-    benchmark::DoNotOptimize(counts.data());
+    CountBare(state, [rng] { return static_cast<uint32_t>(gsl_rng_get(rng)); });
     gsl_rng_free(rng);
+  }
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * kValues));
+}
+
+void BM_Pcg32Bare(benchmark::State& state) {
+  for (auto _ : state) {
+    pcg32 rng(1);
+    CountBare(state, [&rng] { return rng(); });
   }
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * kValues));
 }
@@ -156,8 +176,10 @@ void BM_StreamBare(benchmark::State& state) {
 BENCHMARK(BM_BytesLab)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BytesBare)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BytesEnt)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_GeneratorLab)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_GeneratorBare)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GslLab)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GslBare)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Pcg32Lab)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Pcg32Bare)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StreamLab)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StreamBare)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
 
