@@ -495,6 +495,11 @@ class TLabPageTest : public QObject {
     QVERIFY(ended.wait(60000));
     QVERIFY2(MemoLines().contains(QStringLiteral("cancelled after 0 of 1 trials")), qPrintable(MemoLines().join(u'\n')));
     QCOMPARE(lab->LastRun()->trialsDone, 0u);
+    // Charts of no trials: nothing counted, no residuals.
+    const QList<QBarSet*> histogram = BarSets(lab->LabPValueHistogram->chart());
+    QCOMPARE(histogram.size(), 2);
+    for (const QBarSet* set : histogram) QCOMPARE(set->sum(), 0.0);
+    QVERIFY(lab->LabResidualBars->isHidden() && lab->LabResidualHeatMap1->isHidden());
   }
 
   void closingTheWindowDuringARunStopsIt() {
