@@ -1,6 +1,6 @@
 #pragma once
-// The main window: the results memo on the left, three pages of tests on the right and the
-// credit line along the bottom.
+// The main window: the results memo on the left, three pages of tests and the lab page on the
+// right and the credit line along the bottom.
 
 #include <QWidget>
 #include <functional>
