@@ -369,6 +369,23 @@ class TLabPageTest : public QObject {
     QCOMPARE(lab->LabProgress->maximum(), run.trials.toInt());
   }
 
+  void browsePicksTheFileOfASource() {
+    const QString path = WriteFile(QStringLiteral("picked.bin"), QByteArray(64, 'a'));
+    TLabSourceBox* box = Box(2);
+    QTest::mouseClick(box->GeneratorBtn, Qt::LeftButton);
+    QVERIFY(!box->BrowseBtn->isEnabled());
+    QTest::mouseClick(box->FileBtn, Qt::LeftButton);
+    QVERIFY(box->BrowseBtn->isEnabled() && !box->GeneratorCmb->isEnabled());
+    QVERIFY(!box->LowEdt->isEnabled());  // a range for text lines only
+    TWhenShown<QFileDialog> picker([&path](QFileDialog* dialog) { EnterFileName(dialog, path); });
+    QTest::mouseClick(box->BrowseBtn, Qt::LeftButton);
+    QVERIFY(picker.Acted());
+    QCOMPARE(box->FileEdt->text(), path);
+    QVERIFY(box->FileBtn->isChecked());
+    QTest::mouseClick(box->GeneratorBtn, Qt::LeftButton);
+    QVERIFY(!box->FileEdt->isEnabled() && box->SeedEdt->isEnabled());
+  }
+
   void theRunExportsInTheRunnersFormats() {
     const TRunInput run{"pairs", "3", "4", "900", "0.0001",
                         Generator(QStringLiteral("ran0"), QStringLiteral("11")),
