@@ -376,7 +376,11 @@ class TLabPageTest : public QObject {
     QVERIFY(!box->BrowseBtn->isEnabled());
     QTest::mouseClick(box->FileBtn, Qt::LeftButton);
     QVERIFY(box->BrowseBtn->isEnabled() && !box->GeneratorCmb->isEnabled());
-    QVERIFY(!box->LowEdt->isEnabled());  // a range for text lines only
+    box->WordCmb->setFocus();
+    QTest::keyClick(box->WordCmb, Qt::Key_End);  // text lines, which take a range
+    QVERIFY(box->LowEdt->isEnabled() && box->HighEdt->isEnabled());
+    QTest::keyClick(box->WordCmb, Qt::Key_Home);  // 8-bit words, which do not
+    QVERIFY(!box->LowEdt->isEnabled() && !box->HighEdt->isEnabled());
     TWhenShown<QFileDialog> picker([&path](QFileDialog* dialog) { EnterFileName(dialog, path); });
     QTest::mouseClick(box->BrowseBtn, Qt::LeftButton);
     QVERIFY(picker.Acted());
