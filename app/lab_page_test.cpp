@@ -390,15 +390,25 @@ class TLabPageTest : public QObject {
     QVERIFY(!box->FileEdt->isEnabled() && box->SeedEdt->isEnabled());
   }
 
+  void theRunExportsInTheRunnersFormats_data() {
+    QTest::addColumn<TRunInput>("run");
+    QTest::newRow("pairs") << TRunInput{"pairs", "3", "4", "900", "0.0001",
+                                        Generator("ran0", "11"), Generator("pcg32", "12")};
+    QByteArray words;
+    for (int i = 0; i < 4 * 2 * 500; ++i) words.append(static_cast<char>(i * 37 + i / 256));
+    QTest::newRow("bytes of 16-bit words")
+        << TRunInput{"bytes", "", "2", "500", "0.001",
+                     FileSource(WriteFile(QStringLiteral("words16.bin"), words), 16),
+                     Generator("pcg64", "3")};
+  }
+
   void theRunExportsInTheRunnersFormats() {
-    const TRunInput run{"pairs", "3", "4", "900", "0.0001",
-                        Generator(QStringLiteral("ran0"), QStringLiteral("11")),
-                        Generator(QStringLiteral("pcg32"), QStringLiteral("12"))};
+    QFETCH(TRunInput, run);
     SetRun(run);
     RunToTheEnd();
     for (const auto& [button, format] : {std::pair{lab->SaveCsvBtn, QStringLiteral("csv")},
                                          std::pair{lab->SaveJsonBtn, QStringLiteral("json")}}) {
-      const QString path = dir.filePath(QStringLiteral("run.") + format);
+      const QString path = dir.filePath(QString::fromLatin1(QTest::currentDataTag()) + QStringLiteral(".") + format);
       TWhenShown<QFileDialog> namer([&path](QFileDialog* dialog) { EnterFileName(dialog, path); });
       QTest::mouseClick(button, Qt::LeftButton);
       QVERIFY(namer.Acted());
