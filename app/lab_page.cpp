@@ -277,20 +277,21 @@ void TLabPage::ShowCharts(const TLabRun& run) {
   LabPValueHistogram->SetSources(pValues);
   LabPValueDistribution->SetSources(pValues);
 
-  const std::vector<TResidualSource> residuals = LabResidualSources(run);
-  const bool counted = std::all_of(residuals.begin(), residuals.end(),
-                                   [&run](const TResidualSource& source) {
-                                     return source.residuals.size() == run.cells;
-                                   });
-  const bool bars = counted && run.params.view == TLabView::Bins && run.cells <= kMaxResidualBars;
-  const bool maps =
-      counted && run.params.view == TLabView::Pairs && run.params.bins <= kMaxHeatMapBins;
+  // Residuals of a trial that counted every cell, for the views that chart them.
+  const auto counted = [&run](const auto& source) { return source.residuals.size() == run.cells; };
+  std::vector<TResidualSource> residuals;
+  if (run.params.view == TLabView::Bins && run.cells <= kMaxResidualBars)
+    residuals = LabResidualSources(run);
+  const bool bars = !residuals.empty() && std::all_of(residuals.begin(), residuals.end(), counted);
   if (bars) LabResidualBars->SetSources(residuals);
   LabResidualBars->setVisible(bars);
+  std::vector<TResidualGrid> grids;
+  if (run.params.view == TLabView::Pairs && run.params.bins <= kMaxHeatMapBins)
+    grids = LabResidualGrids(run);
+  const bool maps = grids.size() == 2 && std::all_of(grids.begin(), grids.end(), counted);
   if (maps) {
-    const std::vector<TResidualGrid> grids = LabResidualGrids(run);
-    LabResidualHeatMap1->SetGrid(grids.at(0));
-    LabResidualHeatMap2->SetGrid(grids.at(1));
+    LabResidualHeatMap1->SetGrid(grids[0]);
+    LabResidualHeatMap2->SetGrid(grids[1]);
   }
   LabResidualHeatMap1->setVisible(maps);
   LabResidualHeatMap2->setVisible(maps);

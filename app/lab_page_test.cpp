@@ -617,6 +617,34 @@ class TLabPageTest : public QObject {
     QVERIFY(MemoLines().join(u'\n').contains(QString::fromStdString(Format("%.6f", {expected.sources[0].ks->statistic}))));
   }
 
+  void residualsAreChartedForFewCellsOfBinsAndPairsOnly_data() {
+    QTest::addColumn<TRunInput>("run");
+    QTest::addColumn<bool>("bars");
+    QTest::addColumn<bool>("maps");
+    const auto run = [](const char* view, const char* bins) {
+      return TRunInput{view, bins, "2", "20000", "0.0001", Generator("lcg64", "8"), Generator("mt19937", "8")};
+    };
+    QTest::newRow("256 bins") << run("bins", "256") << true << false;
+    QTest::newRow("257 bins") << run("bins", "257") << false << false;
+    QTest::newRow("pairs of 256 bins") << run("pairs", "256") << false << true;
+    QTest::newRow("pairs of 257 bins") << run("pairs", "257") << false << false;
+    QTest::newRow("triples") << run("triples", "4") << false << false;
+    QTest::newRow("bytes") << run("bytes", "") << false << false;
+  }
+
+  void residualsAreChartedForFewCellsOfBinsAndPairsOnly() {
+    QFETCH(TRunInput, run);
+    QFETCH(bool, bars);
+    QFETCH(bool, maps);
+    SetRun(run);
+    RunToTheEnd();
+    QCOMPARE(lab->LabResidualBars->isVisible(), bars);
+    QCOMPARE(lab->LabResidualHeatMap1->isVisible(), maps);
+    QCOMPARE(lab->LabResidualHeatMap2->isVisible(), maps);
+    if (bars) QCOMPARE(BarSets(lab->LabResidualBars->chart()).at(0)->count(), 256);
+    if (maps) QCOMPARE(lab->LabResidualHeatMap2->Grid().residuals.size(), 256u * 256u);
+  }
+
   void screenshot() {
     const QString path = qEnvironmentVariable("RNGCHISQ_LAB_SCREENSHOT");
     if (path.isEmpty()) QSKIP("no RNGCHISQ_LAB_SCREENSHOT path given");
