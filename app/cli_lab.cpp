@@ -38,22 +38,13 @@ struct TLabOptions {
   bool progress = false;
 };
 
-template <class T>
-std::optional<T> ParseDecimal(const std::string& text) {
-  T value{};
-  const char* end = text.data() + text.size();
-  const auto [ptr, ec] = std::from_chars(text.data(), end, value);
-  if (text.empty() || ec != std::errc() || ptr != end) return std::nullopt;
-  return value;
-}
-
 uint64_t IntegerOption(const std::string& name, const std::string& text, uint64_t min,
                        uint64_t max) {
-  const std::optional<uint64_t> value = ParseDecimal<uint64_t>(text);
+  const std::optional<TInt128> value = ParseInteger64(text);
   if (!value || *value < min || *value > max)
     throw TLabArgumentError(name + " takes an integer from " + std::to_string(min) + " to " +
                             std::to_string(max));
-  return *value;
+  return static_cast<uint64_t>(*value);
 }
 
 // LO..HI, each a 64-bit integer, LO <= HI, at most 2^64 values.
@@ -74,14 +65,14 @@ void ParseTextRange(const std::string& text, TStreamFormat& stream) {
 // K/M, 1 <= K <= M <= the run's trials.
 void ParseSlice(const std::string& text, TLabParams& params) {
   const size_t slash = text.find('/');
-  const std::optional<uint32_t> index =
-      slash == std::string::npos ? std::nullopt : ParseDecimal<uint32_t>(text.substr(0, slash));
-  const std::optional<uint32_t> count =
-      slash == std::string::npos ? std::nullopt : ParseDecimal<uint32_t>(text.substr(slash + 1));
+  const std::optional<TInt128> index =
+      slash == std::string::npos ? std::nullopt : ParseInteger64(text.substr(0, slash));
+  const std::optional<TInt128> count =
+      slash == std::string::npos ? std::nullopt : ParseInteger64(text.substr(slash + 1));
   if (!index || !count || *index < 1 || *index > *count || *count > params.trials)
     throw TLabArgumentError("--slice takes K/M with 1 <= K <= M <= the trials (" +
                             std::to_string(params.trials) + ")");
-  params.slice = TLabSlice{*index, *count};
+  params.slice = TLabSlice{static_cast<uint32_t>(*index), static_cast<uint32_t>(*count)};
 }
 
 // How the run read its streams, as a part of a sliced run records it.
@@ -92,7 +83,7 @@ std::string StreamFormatText(const TStreamFormat& stream) {
 
 // Writes the run's results in the format asked for.
 void WriteRun(const TLabRun& run, TOutputFormat format, bool detail, std::ostream& out) {
-  const TLineSink sink = [&out](const std::string& line) { out << line << '\n'; };
+  const TLabLineSink sink = [&out](const std::string& line) { out << line << '\n'; };
   switch (format) {
     case TOutputFormat::Text:
       WriteLabText(run, detail, sink);

@@ -98,7 +98,11 @@ TEST(CliLab, JsonAndCsvCarryEveryTrial) {
 TEST(CliLab, PipesAndTextAreRead) {
   std::string text;
   uint64_t state = 5;
-  for (int i = 0; i < 20000; ++i) text += " " + std::to_string(static_cast<int64_t>(SplitMix64(state) % 21) - 10) + "\n\n";
+  for (int i = 0; i < 20000; ++i) {
+    text += ' ';
+    text += std::to_string(static_cast<int64_t>(SplitMix64(state) % 21) - 10);
+    text += "\n\n";
+  }
   const TTempFile input("pipe.txt", text);
   const TRun run = RunCli({"test", "bins", "-", "--text", "-10..10", "--bins", "7", "--trials",
                            "4", "--samples", "5000", "--format", "json"},

@@ -13,12 +13,14 @@ struct TIntegerOption {
   int32_t TCliOptions::*field;
   int32_t min, max;
   bool digitsOrQuantiles;  // false: quantiles only
+  const char* beyond = "";  // added to the range error: where larger values are served
 };
 
 constexpr TIntegerOption kIntegerOptions[] = {
     {"--trials", &TCliOptions::trials, 1, 1000000, true},
     {"--samples", &TCliOptions::samples, 2, 2147483647, true},
-    {"--bins", &TCliOptions::bins, 2, 10000, false},
+    {"--bins", &TCliOptions::bins, 2, kQuantileBinsMax, false,
+     " (for more bins use rngchisq-cli test bins)"},
     {"--jobs", &TCliOptions::jobs, 1, 4096, true},
 };
 
@@ -48,6 +50,7 @@ std::string RangeText(const char* name, uint64_t min, uint64_t max) {
 
 std::string CliUsage() {
   return "usage: rngchisq-cli demo | dice | digits | quantiles [options]\n"
+         "       rngchisq-cli --help | --version\n"
          "  demo       the chi-square demonstration\n"
          "  dice       the dice example\n"
          "  digits     the single-digit distribution test\n"
@@ -60,11 +63,14 @@ std::string CliUsage() {
          "  --jobs J     workers, 1 to 4096 (default: one per core; 1 draws on one thread)\n"
          "  --progress   a progress line on stderr (the default when stderr is a terminal)\n"
          "option of quantiles:\n"
-         "  --bins B     number of bins, 2 to 10000 (default 10)\n"
+         "  --bins B     number of bins, 2 to 777 (default 10)\n"
+         "               (more bins: rngchisq-cli test bins)\n"
          "Without a seed the run seeds from the clock and prints the seeds on stderr.\n"
          "\nThe generator lab:\n" +
          LabUsage();
 }
+
+std::string CliVersion() { return "rngchisq-cli " RNGCHISQ_VERSION "\n"; }
 
 TCliParse ParseCommandLine(const std::vector<std::string>& args) {
   TCliParse result;
@@ -74,6 +80,10 @@ TCliParse ParseCommandLine(const std::vector<std::string>& args) {
     return result;
   }
   if (args[0] == "--help" || args[0] == "-h") return result;
+  if (args[0] == "--version") {
+    options.command = TCliCommand::Version;
+    return result;
+  }
   const std::optional<TCliCommand> command = ParseCommand(args[0]);
   if (!command) {
     result.error = "unknown command '" + args[0] + "': use demo, dice, digits or quantiles";
@@ -111,7 +121,7 @@ TCliParse ParseCommandLine(const std::vector<std::string>& args) {
       }
       const std::optional<int64_t> parsed = ParseDecimal<int64_t>(value);
       if (!hasValue || !parsed || *parsed < option.min || *parsed > option.max) {
-        result.error = RangeText(option.name, option.min, option.max);
+        result.error = RangeText(option.name, option.min, option.max) + option.beyond;
         return result;
       }
       options.*option.field = static_cast<int32_t>(*parsed);

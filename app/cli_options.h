@@ -10,7 +10,12 @@
 
 #include "app/seeding.h"
 
-enum class TCliCommand { Demo, Dice, Digits, Quantiles, Help };
+enum class TCliCommand { Demo, Dice, Digits, Quantiles, Help, Version };
+
+// The most bins of the quantile test for which GAMMQ gives every probability a run can need
+// without a non-convergence warning: its series converges within 100 terms for every chi-square
+// just below B + 1, the hardest case, up to 777 bins, and not from 778 on.
+constexpr int32_t kQuantileBinsMax = 777;
 
 struct TCliOptions {
   TCliCommand command = TCliCommand::Help;
@@ -33,3 +38,6 @@ TCliParse ParseCommandLine(const std::vector<std::string>& args);
 
 // The usage text printed by --help.
 std::string CliUsage();
+
+// The line printed by --version: the program's name and version.
+std::string CliVersion();

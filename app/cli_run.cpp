@@ -93,6 +93,9 @@ int RunCliCommand(const TCliOptions& options, std::ostream& out, std::ostream& e
       case TCliCommand::Help:
         out << CliUsage();
         break;
+      case TCliCommand::Version:
+        out << CliVersion();
+        break;
     }
   } catch (const EInterrupted&) {
     out.flush();

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -103,6 +104,13 @@ TEST(CliRun, BadArgumentsExitWithStatusTwo) {
   const TRun help = RunCli({"--help"});
   EXPECT_EQ(help.status, 0);
   EXPECT_NE(help.out.find("usage: rngchisq-cli"), std::string::npos);
+}
+
+TEST(CliRun, VersionPrintsTheProjectVersion) {
+  const TRun run = RunCli({"--version"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, "rngchisq-cli " RNGCHISQ_VERSION "\n");
+  EXPECT_EQ(run.err, "");
 }
 
 // Seeds whose generators give the top slice's largest value at draw `position`.

@@ -33,8 +33,8 @@ struct TSpawned {
   std::string outPath, errPath;
 };
 
-// Starts the runner with the arguments in the given locale, standard input read from inputPath
-// (none: empty).
+// Starts the runner with the arguments in the given locale, standard input read from
+// inputPath (none: empty).
 inline TSpawned SpawnCli(const std::vector<std::string>& args, const std::string& locale = "C",
                          const std::string& inputPath = "/dev/null") {
   static int runs = 0;
@@ -76,8 +76,8 @@ inline TRun FinishCli(const TSpawned& spawned) {
   return run;
 }
 
-// Runs the runner with the arguments in the given locale, standard input read from inputPath
-// (none: empty), and collects what it prints.
+// Runs the runner with the arguments in the given locale, standard input read from inputPath,
+// and collects what it prints.
 inline TRun RunCli(const std::vector<std::string>& args, const std::string& locale = "C",
                    const std::string& inputPath = "/dev/null") {
   return FinishCli(SpawnCli(args, locale, inputPath));

@@ -7,6 +7,9 @@
 // Where the README sits in the program's resources.
 inline constexpr char kDocumentationResource[] = ":/doc/README.md";
 
+// The README the window shows: the installed one when it can be read, else the resource's.
+QString DocumentationPath();
+
 class TDocumentationWindow : public QTextBrowser {
   Q_OBJECT
 

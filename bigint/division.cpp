@@ -16,39 +16,14 @@ TConstGroups Groups(const TInteger& x) { return x.fDigits; }
 // divisor (n groups, untrimmed). Signs are left to the caller.
 void LongDivide(const TInteger& dividend, const TInteger& divisor, TInteger& quotient,
                 TInteger& remainder) {
-  const int64_t B = dividend.Base;
   const size_t m = dividend.fDigits.size();
   const size_t n = divisor.fDigits.size();
-  // Scaling by d brings the divisor's top group to at least B/2, which keeps the trial
-  // groups at most one too large.
-  const int64_t d = B / (divisor.fDigits[n - 1] + 1);
-
-  // The working dividend U lives in the remainder.
-  SetGroupCount(remainder, static_cast<int32_t>(m + 1));
-  MultByGroup(Groups(remainder), Groups(dividend), d, B);
-  TScratch v;
-  SetGroupCount(*v, static_cast<int32_t>(n + 1));
-  MultByGroup(Groups(*v), Groups(divisor), d, B);
-  const TConstGroups V = Groups(*v).first(n);  // the carry group above is 0
-  TScratch trial;
-  SetGroupCount(*trial, static_cast<int32_t>(n + 1));
-  const TGroups T = Groups(*trial);
-  const TGroups U = Groups(remainder);
-
-  quotient.fDigits.assign(m - n + 1, 0);
-  for (size_t j = m - n + 1; j-- > 0;) {
-    int64_t q = EstimateQuotientGroup(U, V, j, B);
-    MultByGroup(T, V, q, B);
-    if (ProductExceedsWindow(U, T, j)) {
-      --q;
-      MultByGroup(T, V, q, B);
-    }
-    quotient.fDigits[j] = q;
-    if (SubtractShifted(U, T, j, B) != 0) ShowMessage("Difference Overflow");
-  }
-  // The remainder is in the low n groups; undo the scaling.
-  SetGroupCount(remainder, static_cast<int32_t>(n));
-  DivByGroup(Groups(remainder), Groups(remainder), d, B);
+  TScratch work;
+  SetGroupCount(*work, static_cast<int32_t>(m + 1));
+  quotient.fDigits.resize(m - n + 1);
+  remainder.fDigits.resize(n);
+  LongDivideGroups(Groups(dividend), Groups(divisor), Groups(quotient), Groups(remainder),
+                   Groups(*work), dividend.Base);
 }
 
 // quotient := |dividend| div |divisor| and remainder := |dividend| mod |divisor|, untrimmed,

@@ -221,47 +221,46 @@ TMpz GroupsToMpz(bigint::TConstGroups g, int64_t B) {
   return z;
 }
 
-// The trial quotient group is never below the true group and at most one above; both cases
-// occur, and the check of the trial product finds exactly the ones that are too large.
-TEST(DivisionKernels, QuotientEstimateNeedsAtMostOneCorrection) {
+// The long-division kernel against GMP at every digit base, with divisors from 2 groups to
+// a few past the estimate's window (where the window starts reading below the dividend's
+// lowest group), quotients from 1 group on, divisors with top group 1 and B-1, dividends
+// q v + (v - 1), and the lazy bound at its default and at its least (8 B^2), where the
+// working remainder is carried every few rows.
+TEST(DivisionKernels, LongDivisionAgreesWithGmpAtEveryBase) {
   std::mt19937_64 rng(TestSeed());
-  for (const int64_t B : {int64_t{10}, int64_t{100000}, int64_t{1000000}}) {
-    SCOPED_TRACE(testing::Message() << "base " << B << ", seed " << TestSeed());
-    std::uniform_int_distribution<int64_t> group(0, B - 1);
-    std::uniform_int_distribution<int64_t> high(B / 2, B - 1);
-    int tooLarge = 0;
-    for (int trial = 0; trial < 20000; ++trial) {
-      const size_t n = 2 + trial % 4;
-      std::vector<int64_t> v(n);
-      for (auto& g : v) g = group(rng) % (trial % 3 == 0 ? 1 : B);  // many zero low groups
-      for (auto& g : v) if (trial % 5 == 0) g = B - 1;
-      v[n - 1] = high(rng);
-      // window = q v + rem with q < B and rem < v: the n + 1 groups of u at j = 0.
-      const int64_t q = trial % 7 == 0 ? B - 1 : group(rng);
-      std::vector<int64_t> rem(n);
-      for (auto& g : rem) g = group(rng);
-      rem[n - 1] = std::min(rem[n - 1], v[n - 1] - 1);
-      std::vector<int64_t> u(n + 1), t(n + 1);
-      bigint::MultByGroup(u, v, q, B);
-      ASSERT_EQ(bigint::AddGroups(u, u, rem, B), 0);
-      const int64_t estimate = bigint::EstimateQuotientGroup(u, v, 0, B);
-      ASSERT_GE(estimate, q);
-      ASSERT_LE(estimate, q + 1);
-      bigint::MultByGroup(t, v, estimate, B);
-      ASSERT_EQ(bigint::ProductExceedsWindow(u, t, 0), estimate > q);
-      if (estimate > q) {
-        ++tooLarge;
-        bigint::MultByGroup(t, v, q, B);
+  for (const int32_t base : {10, 100, 1000, 10000, 100000, 1000000}) {
+    const int64_t B = base;
+    for (const int64_t bound : {bigint::kDivisionLazyBound, 8 * B * B}) {
+      SCOPED_TRACE(testing::Message() << "base " << B << ", bound " << bound << ", "
+                                      << "seed " << TestSeed());
+      for (int trial = 0; trial < 240; ++trial) {
+        const int32_t n = 2 + trial % 24;
+        const int32_t quotientGroups = 1 + (trial / 24) * 7 % 40;
+        const auto kind = static_cast<TOperandKind>(trial % 4);
+        const TInteger v = RandomOperand(rng, n, kind, false, base);
+        TInteger u = RandomOperand(rng, quotientGroups, TOperandKind::Random, false, base);
+        u.Mult(v);
+        TInteger vMinus1 = v;
+        vMinus1.Subtract(1);
+        if (trial % 3 == 0) {
+          u.Add(vMinus1);
+        } else {
+          u.Add(RandomOperand(rng, n, TOperandKind::Random, false, base));
+        }
+        const size_t m = u.fDigits.size();
+        std::vector<int64_t> q(m - v.fDigits.size() + 1, -7), r(v.fDigits.size(), -7),
+            work(m + 1, -7);
+        bigint::LongDivideGroups(u.fDigits, v.fDigits, q, r, work, B, bound);
+        TMpz mq, mr;
+        mpz_tdiv_qr(mq.get(), mr.get(), GroupsToMpz(u.fDigits, B).get(),
+                    GroupsToMpz(v.fDigits, B).get());
+        for (const int64_t g : q) ASSERT_TRUE(g >= 0 && g < B) << "quotient group " << g;
+        for (const int64_t g : r) ASSERT_TRUE(g >= 0 && g < B) << "remainder group " << g;
+        ASSERT_EQ(GroupsToMpz(q, B).Text(), mq.Text()) << n << " groups, trial " << trial;
+        ASSERT_EQ(GroupsToMpz(r, B).Text(), mr.Text()) << n << " groups, trial " << trial;
       }
-      ASSERT_EQ(bigint::SubtractShifted(u, t, 0, B), 0);
-      ASSERT_EQ(mpz_cmp(GroupsToMpz(u, B).get(), GroupsToMpz(rem, B).get()), 0);
     }
-    EXPECT_GT(tooLarge, 0);
   }
-  // A product above the window leaves a borrow, the case "Difference Overflow" reports.
-  std::vector<int64_t> u = {5, 0, 0}, t = {6, 0, 0};
-  EXPECT_TRUE(bigint::ProductExceedsWindow(u, t, 0));
-  EXPECT_EQ(bigint::SubtractShifted(u, t, 0, 10), 1);
 }
 
 // x := the quotient and remainder of GMP's truncated, floored or Euclidean division.

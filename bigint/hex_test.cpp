@@ -1,10 +1,11 @@
-// Tests of AssignHex and ConvertToHexString: the fixed cases, and round trips against GMP's
-// base-16 text at two digit bases.
+// Tests of AssignHex and ConvertToHexString: the fixed cases, round trips against GMP's
+// base-16 text at two digit bases, and the lengths at the edges of the conversion's steps.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cctype>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -81,5 +82,63 @@ TEST_P(HexOracle, RoundTripsAgreeWithGmp) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Bases, HexOracle, testing::ValuesIn(kTestBases));
+
+// Lengths around the 16 hexadecimal digits of a binary limb and the 19 decimal digits of one
+// step of the conversion (and the four steps of one sweep), at every digit base: both
+// conversions against GMP, and a bad character at a limb edge.
+class HexLengthOracle : public TAtBase {};
+
+TEST_P(HexLengthOracle, LimbEdgesAgreeWithGmp) {
+  std::mt19937_64 rng(TestSeed() + 13);
+  SCOPED_TRACE(testing::Message() << "seed " << TestSeed() << ", base " << DigitBase);
+  const char* digits = "0123456789abcdef";
+  for (const size_t length : {1, 15, 16, 17, 31, 32, 33, 48, 63, 64, 65, 79, 80, 81, 1000}) {
+    for (const bool allF : {false, true}) {
+      std::string hex(length, 'f');
+      if (!allF) {
+        for (auto& c : hex) c = digits[rng() % 16];
+        hex[0] = digits[1 + rng() % 15];
+      }
+      TMpz z;
+      ASSERT_EQ(mpz_set_str(z.get(), hex.c_str(), 16), 0);
+      TInteger x;
+      ASSERT_TRUE(x.AssignHex(hex)) << hex;
+      ASSERT_EQ(ToMpz(x).Text(), z.Text()) << hex;
+      ASSERT_TRUE(IsNormal(x));
+      std::string upper = hex;
+      std::transform(upper.begin(), upper.end(), upper.begin(),
+                     [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+      ASSERT_EQ(x.ConvertToHexString(), upper);
+      x.ChangeSign();
+      ASSERT_EQ(x.ConvertToHexString(), "-" + upper);
+      // A bad character after the first `length` digits: their value times 16.
+      TInteger y(7);
+      ASSERT_FALSE(y.AssignHex(hex + "g" + hex));
+      mpz_mul_ui(z.get(), z.get(), 16);
+      ASSERT_EQ(ToMpz(y).Text(), z.Text()) << hex;
+      ASSERT_TRUE(IsNormal(y));
+    }
+  }
+  // Values of 19k decimal digits (10^(19k) - 1 and 10^(19k)), the edges of one division step.
+  for (const int k : {1, 2, 3, 4, 5, 8}) {
+    for (const bool plusOne : {false, true}) {
+      TMpz z;
+      mpz_ui_pow_ui(z.get(), 10, 19 * k);
+      if (!plusOne) mpz_sub_ui(z.get(), z.get(), 1);
+      std::vector<char> buffer(mpz_sizeinbase(z.get(), 16) + 2);
+      mpz_get_str(buffer.data(), 16, z.get());
+      TInteger x;
+      ASSERT_TRUE(x.AssignHex(buffer.data()));
+      ASSERT_EQ(ToMpz(x).Text(), z.Text());
+      std::string upper = buffer.data();
+      std::transform(upper.begin(), upper.end(), upper.begin(),
+                     [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+      ASSERT_EQ(FromMpz(z).ConvertToHexString(), upper);
+    }
+  }
+  EXPECT_EQ(ScratchCount, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Bases, HexLengthOracle, testing::Values(100000, 10, 1000, 1000000));
 
 }  // namespace

@@ -4,10 +4,13 @@
 // scratch pool), and magnitude kernels over spans of groups in a base B that return their
 // carry or borrow and know nothing of signs.
 
+#include <emmintrin.h>
+
 #include <cstdint>
 #include <optional>
 #include <span>
 #include <type_traits>
+#include <vector>
 
 #include "bigint/tinteger.h"
 
@@ -166,25 +169,186 @@ int64_t KaratsubaSqrExact(TConstGroups a, TGroups w, int64_t B, int32_t exactDep
 // Division kernels. Groups are in 0 .. B-1; a small divisor d is positive with d times B
 // inside the 64-bit range.
 
-// t[0 .. |s|] := s times f, for 0 <= f < B (t has |s| + 1 groups and may begin at s).
-void MultByGroup(TGroups t, TConstGroups s, int64_t f, int64_t B);
 // t := s div d (t has |s| groups and may be s); returns s mod d.
 int64_t DivByGroup(TGroups t, TConstGroups s, int64_t d, int64_t B);
 // s mod d.
 int64_t ModByGroup(TConstGroups s, int64_t d, int64_t B);
-// The trial quotient group at position j of the long division of u by the normalised divisor
-// v (n = |v| >= 2 groups, top group at least B/2): three groups of u from j + n down over the
-// top two of v, at most B-1; never below the true group and at most one above it.
-int64_t EstimateQuotientGroup(TConstGroups u, TConstGroups v, size_t j, int64_t B);
-// True when the trial product t (n + 1 groups) exceeds the groups u[j .. j+n].
-bool ProductExceedsWindow(TConstGroups u, TConstGroups t, size_t j);
-// u[j .. j+n] := u[j .. j+n] - t (n + 1 groups); returns the borrow out (0 or 1).
-int64_t SubtractShifted(TGroups u, TConstGroups t, size_t j, int64_t B);
 
 // x := x divided by d, truncated toward zero; returns the remainder, with the dividend's sign.
 // d = 0 and d = 1 leave x unchanged and return 0. Any d, -2^63 included.
 int64_t DivideRemInt64(TInteger& x, int64_t d);
 // The magnitude of x := its half, truncated; the sign is kept (0 when the result is zero).
 void HalveMagnitude(TInteger& x);
+
+
+// ---- Row kernels and long division -----------------------------------------------------
+
+// row[j] += factor times b[j] (or -= with kSubtract) for every j, with factor and the groups
+// of b in 0 .. 2^32-1 and no carry: two groups at a time by the SSE2 multiply of unsigned
+// 32-bit halves into 64-bit products.
+template <bool kSubtract>
+inline void MultiplyRow(int64_t* row, TConstGroups b, int64_t factor) {
+  const __m128i f = _mm_set1_epi64x(factor);
+  const int64_t* in = b.data();
+  const size_t n = b.size();
+  auto apply = [](__m128i w, __m128i p) {
+    return kSubtract ? _mm_sub_epi64(w, p) : _mm_add_epi64(w, p);
+  };
+  size_t j = 0;
+  for (; j + 4 <= n; j += 4) {
+    const __m128i g0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + j));
+    const __m128i g1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + j + 2));
+    const __m128i w0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + j));
+    const __m128i w1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + j + 2));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(row + j), apply(w0, _mm_mul_epu32(g0, f)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(row + j + 2), apply(w1, _mm_mul_epu32(g1, f)));
+  }
+  for (; j < n; ++j) row[j] = kSubtract ? row[j] - factor * in[j] : row[j] + factor * in[j];
+}
+
+// The working remainder of the long division is brought back near 0 .. B-1 before any of
+// its groups could pass this bound.
+inline constexpr int64_t kDivisionLazyBound = int64_t{1} << 60;
+
+// q[0 .. |u|-|v|] := u div v and r[0 .. |v|-1] := u mod v, for |u| >= |v| >= 2 groups and a
+// non-zero top group of v; work holds |u| + 1 groups. Schoolbook in fused multiply-subtract
+// rows over an unnormalised working remainder: each quotient group is the top groups of that
+// remainder times a precomputed reciprocal of the divisor's top groups, and may be one off
+// either way (the next group makes up for it); one correction at the end brings the
+// remainder into 0 .. v-1. The remainder's groups are carried (in one pass without a carry
+// chain) whenever they could pass `bound`, at least 8 B^2 (a parameter for the tests).
+void LongDivideGroups(TConstGroups u, TConstGroups v, TGroups q, TGroups r, TGroups work,
+                      int64_t B, int64_t bound = kDivisionLazyBound);
+
+
+// ---- Roots ---------------------------------------------------------------------------
+
+// floor(n^(1/r)) for 1 <= n <= 2^63-1 and r >= 2, exactly.
+int64_t SmallRoot(int64_t n, int64_t r);
+// x := floor(sqrt(x)) for x beyond 2^63-1 at DigitBase, by the divide-and-conquer
+// square root with one half-length division per level.
+void SquareRoot(TInteger& x);
+// x := floor(x^(1/r)) for x beyond 2^63-1 at DigitBase and r >= 3, by Newton's iteration
+// from above, started from the root of x's top part (recursively).
+void NewtonRoot(TInteger& x, int64_t r);
+
+}  // namespace bigint
+
+// ---- Conversions and residues of the modular power, the gcd and the hexadecimal text ---
+
+namespace bigint {
+
+// The magnitude held in `groups` (groups of fromDigits decimal digits, least significant
+// first) times 10^shift, as groups of toDigits decimal digits (1 .. 19), least significant
+// first, with no zero group at the top (no groups at all for zero).
+template <typename TOut, typename TIn>
+std::vector<TOut> RegroupDecimal(std::span<const TIn> groups, int32_t fromDigits,
+                                 int32_t toDigits, int32_t shift = 0);
+
+// The magnitude of x as binary limbs of 64 bits, least significant first, with no zero limb
+// at the top (none for zero).
+std::vector<uint64_t> BinaryLimbs(const TInteger& x);
+// x := the value of the binary limbs (least significant first), positive or zero, in x's own
+// Base.
+void AssignBinaryLimbs(TInteger& x, std::span<const uint64_t> limbs);
+
+// Residues modulo the magnitude of m, held in n groups of a working base W = 10^w: the
+// largest w up to 8 for which the unreduced product of two residues keeps every group below
+// 2n W^2 + 2n W < 2^63, so that products need no carries until they are reduced. Factors
+// below W <= 10^8 fit the 32-bit multiply-adds of the schoolbook kernel. The two forms below
+// differ only in how a product is reduced.
+class TResidueArithmetic {
+ public:
+  using TResidue = std::vector<int64_t>;
+
+  virtual ~TResidueArithmetic() = default;
+  TResidueArithmetic(const TResidueArithmetic&) = delete;
+  TResidueArithmetic& operator=(const TResidueArithmetic&) = delete;
+
+  // The residue of the magnitude of x (one division by m).
+  TResidue ToResidue(const TInteger& x) const;
+  // x := the value the residue stands for, positive or zero, in x's own Base.
+  void FromResidue(const TResidue& r, TInteger& x);
+  // The residue of 1.
+  const TResidue& One() const { return one_; }
+  // r := a times b (r may be a or b).
+  void Multiply(TResidue& r, const TResidue& a, const TResidue& b);
+  // r := a squared (r may be a).
+  void Square(TResidue& r, const TResidue& a);
+  // a^e for e > 0 given by its binary limbs: left to right over the bits of e with a sliding
+  // window of odd powers, its width chosen for the bit length of e.
+  TResidue Power(const TResidue& a, std::span<const uint64_t> e);
+
+ protected:
+  // For the magnitude of m (not zero).
+  explicit TResidueArithmetic(const TInteger& m);
+  // Sets the residue of 1, once the reduction and shift_ are set.
+  void SetOne();
+  // The residue of the double-length product in t_ (2n + 1 groups, unreduced), into r.
+  virtual void Reduce(TResidue& r) = 0;
+  // r (n + 1 groups, below 3m) := r mod m, by subtractions of m.
+  void SubtractModulus(std::span<int64_t> r) const;
+
+  int32_t w_;               // decimal digits per working group
+  int64_t W_;               // the working base 10^w
+  size_t n_;                // groups of the modulus
+  TResidue m_;              // the modulus in working groups
+  TInteger modulus_;        // the modulus as a record, for the divisions
+  int32_t shift_ = 0;       // the residue of x is x 10^shift_ mod m
+  TResidue one_;            // the residue of 1
+  std::vector<int64_t> t_;  // the double-length product
+};
+
+// Montgomery's form, for a modulus coprime to 10: a residue r stands for r R^-1 mod m, R = W^n.
+// A product needs no division by m: n multiply-add rows q_i m, q_i chosen to make group i a
+// multiple of W, clear the low half, and the high half is below 2m.
+class TMontgomery final : public TResidueArithmetic {
+ public:
+  // True when the magnitude of m is coprime to 10 (odd, and not a multiple of 5).
+  static bool Applies(const TInteger& m);
+  // For the magnitude of m, which Applies.
+  explicit TMontgomery(const TInteger& m);
+
+ private:
+  void Reduce(TResidue& r) override;
+
+  int64_t mInverse_;  // -1/m mod W
+};
+
+// Barrett's reduction, for any modulus: a residue is the value itself, and a product x is
+// reduced by the quotient estimate floor(floor(x / W^(n-1)) mu / W^(n+1)), mu = floor(W^(2n)
+// / m), which is at most two below the true quotient.
+class TBarrett final : public TResidueArithmetic {
+ public:
+  // For the magnitude of m (not zero).
+  explicit TBarrett(const TInteger& m);
+
+ private:
+  void Reduce(TResidue& r) override;
+
+  TResidue mu_;                   // floor(W^(2n) / m), n + 2 groups
+  std::vector<int64_t> product_;  // the quotient estimate's product, 2n + 4 groups
+  std::vector<int64_t> low_;      // the low n + 1 groups of its product with m
+};
+
+// Lehmer's gcd on records at DigitBase: single-value Euclid on the leading 18 digits of a
+// pair gives a matrix of cofactors for many steps at once, applied in one pass.
+
+// The cofactors of a run of Euclid steps: (a, b) becomes (A a + B b, C a + D b); `steps`
+// counts them (0 when the leading digits decide none).
+struct TLehmerMatrix {
+  int64_t A = 1, B = 0, C = 0, D = 1;
+  int64_t steps = 0;
+};
+// The Euclid steps on positive x >= y (trimmed, at DigitBase) that their leading digits
+// determine, with every cofactor at most 2^40 in magnitude.
+TLehmerMatrix LehmerMatrix(const TInteger& x, const TInteger& y);
+// (x, y) := (A x + B y, C x + D y) for non-negative x, y at DigitBase, when both results are
+// known to be non-negative; trimmed, positive or zero.
+void ApplyLehmerMatrix(TInteger& x, TInteger& y, int64_t A, int64_t B, int64_t C, int64_t D);
+// x := gcd(x, y) for x >= y >= 0 at DigitBase; y ends 0.
+void LehmerGcd(TInteger& x, TInteger& y);
+// Exchanges the values of two records of one base.
+void SwapValues(TInteger& x, TInteger& y);
 
 }  // namespace bigint

@@ -1,9 +1,14 @@
 // Tests of ModPow, InvMod and Gcd: their fixed results and sign rules, aliasing, and GMP as the
-// oracle (mpz_powm, mpz_invert, mpz_gcd) over random operands at two digit bases.
+// oracle (mpz_powm, mpz_invert, mpz_gcd) over random operands at two digit bases and at the
+// sizes where Montgomery's form, its windows and Lehmer's steps switch, at every digit base.
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "bigint/ops_test_support.h"
 
@@ -179,5 +184,222 @@ TEST_P(ModularOracle, GcdAgreesWithGmp) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Bases, ModularOracle, testing::ValuesIn(kTestBases));
+
+// ---- The fast paths at the sizes where they switch ---------------------------------------
+
+// A random value of exactly `bits` bits.
+TMpz RandomBits(std::mt19937_64& rng, int32_t bits) {
+  TMpz z;
+  for (int32_t i = 0; i < bits; i += 64) {
+    mpz_mul_2exp(z.get(), z.get(), 64);
+    mpz_add_ui(z.get(), z.get(), rng());
+  }
+  mpz_fdiv_r_2exp(z.get(), z.get(), bits);
+  mpz_setbit(z.get(), bits - 1);
+  return z;
+}
+
+// A random value of exactly `digits` decimal digits whose last digit is `last`.
+TMpz RandomDigitsEndingIn(std::mt19937_64& rng, int32_t digits, int last) {
+  std::string text(static_cast<size_t>(digits), '0');
+  for (auto& c : text) c = static_cast<char>('0' + rng() % 10);
+  if (text[0] == '0') text[0] = '1';
+  text.back() = static_cast<char>('0' + last);
+  return TMpz(text);
+}
+
+// The expected ModPow: |b|^e mod |m|, negated for a negative b and an odd e.
+TMpz ExpectedModPow(const TMpz& b, const TMpz& e, const TMpz& m) {
+  TMpz absB = b, absM = m, r;
+  mpz_abs(absB.get(), absB.get());
+  mpz_abs(absM.get(), absM.get());
+  mpz_powm(r.get(), absB.get(), e.get(), absM.get());
+  if (mpz_sgn(b.get()) < 0 && mpz_odd_p(e.get())) mpz_neg(r.get(), r.get());
+  return r;
+}
+
+// Modulus sizes around the width of the working groups (one group of 8 digits or two;
+// 10^8 groups up to 3688 digits, 10^7 groups above) and exponent bit lengths on both sides
+// of each change of the window width (3/4, 24/25, 80/81, 240/241, 672/673, 1792/1793,
+// 4608/4609 bits).
+struct TSwitchCase {
+  int32_t modulusDigits;
+  std::vector<int32_t> exponentBits;
+};
+const TSwitchCase kSwitchCases[] = {
+    {1, {1, 2, 3, 4, 5, 25}},   {8, {24, 25, 81}},       {9, {80, 81, 241}},
+    {17, {240, 241, 4609}},     {60, {672, 673, 1792, 1793}}, {300, {1000}},
+    {3688, {20, 81}},           {3689, {20, 81}},
+};
+
+class ModularSwitchOracle : public TAtBase {};
+
+// Last digits 1, 3, 7 and 9 take Montgomery's form; 5 and the even ones Barrett's reduction.
+TEST_P(ModularSwitchOracle, ModPowAgreesWithGmpWhereItsMethodsSwitch) {
+  std::mt19937_64 rng(TestSeed() + 21);
+  SCOPED_TRACE(testing::Message() << "seed " << TestSeed() << ", base " << DigitBase);
+  for (const TSwitchCase& c : kSwitchCases) {
+    // The working groups do not depend on the digit base; at base 10 the set-up divisions of
+    // the longest moduli would only slow the test down.
+    if (DigitBase == 10 && c.modulusDigits > 1000) continue;
+    for (const int32_t bits : c.exponentBits) {
+      for (const int last : {1, 3, 7, 9, 5, 2, 0}) {
+        TMpz m = RandomDigitsEndingIn(rng, c.modulusDigits, last);
+        if (c.modulusDigits == 1 && last == 1) mpz_set_si(m.get(), -1);  // modulus -1
+        if (mpz_sgn(m.get()) == 0) continue;  // modulus 0 is a fixed case above
+        const TMpz e = RandomBits(rng, bits);
+        // A base longer than the modulus, of either sign, and m - 1.
+        TMpz b = RandomDigitsEndingIn(rng, c.modulusDigits + 7, static_cast<int>(rng() % 10));
+        if (rng() % 2 == 0) mpz_neg(b.get(), b.get());
+        for (const TMpz& base : {b, [&] {
+               TMpz t = m;
+               mpz_abs(t.get(), t.get());
+               mpz_sub_ui(t.get(), t.get(), 1);
+               return t;
+             }()}) {
+          TInteger x = FromMpz(base);
+          x.ModPow(FromMpz(e), FromMpz(m));
+          ASSERT_EQ(ToMpz(x).Text(), ExpectedModPow(base, e, m).Text())
+              << c.modulusDigits << " digits ending in " << last << ", " << bits << " bits";
+          ASSERT_TRUE(IsNormal(x));
+        }
+      }
+    }
+  }
+  EXPECT_EQ(ScratchCount, 0);
+}
+
+// Moduli with few non-zero digits: powers of ten (among them the powers of a working base,
+// whose Barrett reciprocal is a power of the base itself), twice and five times them, powers
+// of two, and their neighbours.
+TEST_P(ModularSwitchOracle, ModPowAgreesWithGmpOnSparseModuli) {
+  std::mt19937_64 rng(TestSeed() + 23);
+  SCOPED_TRACE(testing::Message() << "seed " << TestSeed() << ", base " << DigitBase);
+  for (const unsigned long k : {1ul, 2ul, 7ul, 8ul, 9ul, 16ul, 24ul, 40ul, 64ul, 150ul}) {
+    TMpz tenK, twoK;
+    mpz_ui_pow_ui(tenK.get(), 10, k);
+    mpz_ui_pow_ui(twoK.get(), 2, k);
+    std::vector<TMpz> moduli{tenK, twoK};
+    for (const unsigned long f : {2ul, 5ul}) {
+      moduli.emplace_back();
+      mpz_mul_ui(moduli.back().get(), tenK.get(), f);
+    }
+    moduli.emplace_back();
+    mpz_sub_ui(moduli.back().get(), tenK.get(), 1);
+    moduli.emplace_back();
+    mpz_add_ui(moduli.back().get(), tenK.get(), 1);
+    for (const TMpz& m : moduli) {
+      const TMpz b = RandomDigitsEndingIn(rng, static_cast<int32_t>(2 * k + 3), 7);
+      const TMpz e = RandomBits(rng, 200);
+      TInteger x = FromMpz(b);
+      x.ModPow(FromMpz(e), FromMpz(m));
+      ASSERT_EQ(ToMpz(x).Text(), ExpectedModPow(b, e, m).Text()) << "modulus " << m.Text();
+      ASSERT_TRUE(IsNormal(x));
+    }
+  }
+}
+
+// A base that is a multiple of the modulus gives 0 (with Sign 0) on both paths.
+TEST_P(ModularSwitchOracle, ModPowOfAMultipleOfTheModulusIsZero) {
+  for (const char* m : {"1000003", "1000005", "1000004", "99999999999999999999999999999"}) {
+    TInteger x = Big(m);
+    x.Mult(Big("-123456789"));
+    x.ModPow(Big("12345678901"), Big(m));
+    EXPECT_TRUE(x.IsZero()) << m;
+    EXPECT_TRUE(IsNormal(x)) << m;
+  }
+}
+
+// Gcd and InvMod on pairs that drive Lehmer's steps to their limits: neighbouring Fibonacci
+// numbers (every quotient 1, the longest runs of steps, up to the cofactor bound when they
+// fit 18 digits), values of 17 to 19 digits (the leading part exact or not), a quotient too
+// large for the leading digits (a long division), and common factors.
+TEST_P(ModularSwitchOracle, GcdAndInvModAgreeWithGmpOnLehmersHardPairs) {
+  std::mt19937_64 rng(TestSeed() + 22);
+  SCOPED_TRACE(testing::Message() << "seed " << TestSeed() << ", base " << DigitBase);
+  std::vector<std::pair<TMpz, TMpz>> pairs;
+  for (const unsigned long n : {80ul, 85ul, 88ul, 91ul, 500ul, 1500ul, 4800ul}) {
+    TMpz f, g;
+    mpz_fib2_ui(g.get(), f.get(), n);  // g = F(n), f = F(n - 1)
+    pairs.emplace_back(g, f);
+  }
+  for (const int32_t digits : {17, 18, 19, 36, 37, 200}) {
+    pairs.emplace_back(RandomDigitsEndingIn(rng, digits, 7), RandomDigitsEndingIn(rng, digits, 3));
+    pairs.emplace_back(RandomDigitsEndingIn(rng, digits + 1, 9),
+                       RandomDigitsEndingIn(rng, digits, 1));
+  }
+  for (const int32_t shift : {19, 40, 300}) {
+    const TMpz b = RandomDigitsEndingIn(rng, 30, 3);
+    TMpz a = b;
+    mpz_mul_2exp(a.get(), a.get(), shift * 3);
+    mpz_add_ui(a.get(), a.get(), 12345);
+    pairs.emplace_back(a, b);
+  }
+  for (const int32_t digits : {20, 150}) {
+    const TMpz g = RandomDigitsEndingIn(rng, digits, 0);  // factors 2 and 5 as well
+    TMpz a = RandomDigitsEndingIn(rng, digits + 5, 6), b = RandomDigitsEndingIn(rng, digits, 5);
+    mpz_mul(a.get(), a.get(), g.get());
+    mpz_mul(b.get(), b.get(), g.get());
+    pairs.emplace_back(a, b);
+  }
+  for (const auto& [a, b] : pairs) {
+    for (const int signs : {0, 1, 2}) {
+      TMpz sa = a, sb = b;
+      if (signs == 1) mpz_neg(sa.get(), sa.get());
+      if (signs == 2) mpz_neg(sb.get(), sb.get());
+      for (const bool swapped : {false, true}) {
+        const TMpz& x = swapped ? sb : sa;
+        const TMpz& m = swapped ? sa : sb;
+        TMpz gcd;
+        mpz_gcd(gcd.get(), x.get(), m.get());
+        TInteger g = FromMpz(x);
+        g.Gcd(FromMpz(m));
+        ASSERT_EQ(ToMpz(g).Text(), gcd.Text()) << a.Text() << ", " << b.Text();
+        TMpz absX = x, absM = m, inverse;
+        mpz_abs(absX.get(), absX.get());
+        mpz_abs(absM.get(), absM.get());
+        if (mpz_invert(inverse.get(), absX.get(), absM.get()) == 0) mpz_set_ui(inverse.get(), 0);
+        if (mpz_sgn(x.get()) < 0) mpz_neg(inverse.get(), inverse.get());
+        TInteger r = FromMpz(x);
+        r.InvMod(FromMpz(m));
+        ASSERT_EQ(ToMpz(r).Text(), inverse.Text()) << x.Text() << " mod " << m.Text();
+        ASSERT_TRUE(IsNormal(r));
+      }
+    }
+  }
+  EXPECT_EQ(ScratchCount, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Bases, ModularSwitchOracle, testing::Values(100000, 10, 1000, 1000000));
+
+// Records created at an older digit base keep their base through ModPow (with a modulus
+// coprime to 10), Gcd and InvMod; the values agree with those at the current base.
+TEST(ModularAcrossBases, ResultsKeepTheRecordsBase) {
+  SetDigitBase(1000);
+  TInteger x = Big("-98765432109876543210987654321");
+  TInteger g = Big("123456789012345678901234567890");
+  SetDigitBase(100000);
+  const TInteger e = Big("1234567890123");
+  const char* m = "1000000000000000000000000000057";
+  TInteger r = x;
+  r.ModPow(e, Big(m));
+  EXPECT_EQ(r.Base, 1000);
+  EXPECT_EQ(ToMpz(r).Text(), ExpectedModPow(ToMpz(x), ToMpz(e), TMpz(m)).Text());
+  EXPECT_TRUE(IsNormal(r));
+  TInteger d = g;
+  d.Gcd(x);
+  EXPECT_EQ(d.Base, 1000);
+  TMpz gcd;
+  mpz_gcd(gcd.get(), ToMpz(g).get(), ToMpz(x).get());
+  EXPECT_EQ(ToMpz(d).Text(), gcd.Text());
+  TInteger i = x;
+  i.InvMod(Big(m));
+  EXPECT_EQ(i.Base, 1000);
+  TMpz inverse;
+  mpz_invert(inverse.get(), TMpz("98765432109876543210987654321").get(), TMpz(m).get());
+  mpz_neg(inverse.get(), inverse.get());
+  EXPECT_EQ(ToMpz(i).Text(), inverse.Text());
+  EXPECT_EQ(ScratchCount, 0);
+}
 
 }  // namespace

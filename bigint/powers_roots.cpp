@@ -1,7 +1,10 @@
 // Integer powers, integer roots and the factorial.
 
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "bigint/internal.h"
 #include "platform/extended.h"
@@ -10,6 +13,11 @@
 using bigint::TScratch;
 
 namespace {
+
+// The largest factor that Mult takes in one pass over the groups.
+constexpr int64_t kOnePassFactor = 2147483647;
+// The size of the leaves of the factorial's product tree.
+constexpr size_t kFactorialLeafGroups = 64;
 
 // True when b^r > n, for b >= 0, r >= 1, n >= 1; exact, without overflow.
 bool PowerExceeds(int64_t b, int64_t r, int64_t n) {
@@ -22,9 +30,12 @@ bool PowerExceeds(int64_t b, int64_t r, int64_t n) {
   return false;
 }
 
-// floor(n^(1/r)) for 1 <= n <= 2^63-1, r >= 2: an extended-precision estimate, then exact
-// steps to the largest e with e^r <= n.
+}  // namespace
+
+namespace bigint {
+
 int64_t SmallRoot(int64_t n, int64_t r) {
+  // An extended-precision estimate, then exact steps to the largest e with e^r <= n.
   auto e = static_cast<int64_t>(
       std::pow(static_cast<Extended>(n), 1.0L / static_cast<Extended>(r)));
   while (PowerExceeds(e, r, n)) --e;
@@ -32,14 +43,7 @@ int64_t SmallRoot(int64_t n, int64_t r) {
   return e;
 }
 
-// The comparison of x with b^r (b >= 0), using power as the working value.
-int32_t CompareWithPower(const TInteger& x, const TInteger& b, int64_t r, TInteger& power) {
-  power.Assign(b);
-  power.Pow(r);
-  return x.Compare(power);
-}
-
-}  // namespace
+}  // namespace bigint
 
 void TInteger::Pow(int64_t exponent) {
   if (exponent == 0) {
@@ -74,7 +78,7 @@ void TInteger::NRoot(int64_t Root) {
   }
   int64_t n = 0;
   if (ConvertToInt64(n)) {
-    bigint::AssignSmall(*this, SmallRoot(n, r));
+    bigint::AssignSmall(*this, bigint::SmallRoot(n, r));
     return;
   }
   // Every value below 2^r has the root 1; 10^digits < 2^(4 digits) decides that without
@@ -83,78 +87,17 @@ void TInteger::NRoot(int64_t Root) {
     AssignOne();
     return;
   }
-  TScratch y(2);
-  y->Pow(r);
-  if (Compare(*y) < 0) {
-    AssignOne();
+  if (Base != DigitBase) {  // the kernels work at the scratch values' base
+    TInteger atDigitBase;
+    atDigitBase.Assign(*this);
+    atDigitBase.NRoot(r);
+    Assign(atDigitBase);
     return;
   }
-  TScratch qt, pw, g;
-
-  // A power of ten near the root, then scaled so that (g/10)^r < self <= g^r.
-  const int64_t k =
-      static_cast<int64_t>(bigint::GroupCount(*this) - 1) * bigint::GetGroupDigits(*this) / r -
-      1;
-  std::string estimate(static_cast<size_t>(k > 0 ? k + 1 : 1), '0');  // "2", 10^k, or 1
-  estimate[0] = k == 0 ? '2' : '1';
-  g->Assign(estimate);
-  while (CompareWithPower(*this, *g, r, *pw) > 0) g->Mult(10);
-  for (;;) {
-    qt->Assign(*g);
-    qt->Divide(10);
-    if (CompareWithPower(*this, *qt, r, *pw) > 0) break;
-    g->Assign(*qt);
-  }
-
-  // Newton's iteration from above: g := ((r-1) g + self div g^(r-1)) div r.
-  const int64_t limit =
-      static_cast<int64_t>(bigint::GroupCount(*this)) * bigint::GetGroupDigits(*this) * 3 + 700;
-  int64_t i = 0;
-  bool settled = false;
-  do {
-    ++i;
-    y->Assign(*g);
-    y->Mult(r - 1);
-    pw->Assign(*g);
-    pw->Pow(r - 1);
-    qt->Assign(*this);
-    qt->Divide(*pw);
-    y->Add(*qt);
-    y->Divide(r);
-    pw->Assign(*g);
-    qt->Assign(*g);
-    qt->Subtract(1);
-    g->Assign(*y);
-    settled = g->Compare(*pw) == 0 || g->Compare(*qt) == 0;
-  } while (i <= 4 || (i <= limit && !settled));
-
-  if (i > limit) {
-    AssignZero();
-    return;
-  }
-  if (g->Compare(*pw) == 0) {
-    Assign(*g);
-    return;
-  }
-  // The estimate fell by exactly one: step to the largest q with q^r <= self.
-  const int64_t stepLimit = limit + 50;
-  qt->Assign(g->Compare(*pw) < 0 ? *g : *pw);
-  while (i < stepLimit && CompareWithPower(*this, *qt, r, *y) < 0) {
-    qt->Subtract(1);
-    ++i;
-  }
-  for (;;) {
-    if (i >= stepLimit) break;
-    pw->Assign(*qt);
-    pw->Add(1);
-    if (CompareWithPower(*this, *pw, r, *y) < 0) break;
-    qt->Assign(*pw);
-    ++i;
-  }
-  if (i < stepLimit) {
-    Assign(*qt);
+  if (r == 2) {
+    bigint::SquareRoot(*this);
   } else {
-    AssignZero();
+    bigint::NewtonRoot(*this, r);
   }
 }
 
@@ -166,9 +109,39 @@ void TInteger::Factorial() {
   }
   int64_t n = 0;
   ConvertToInt64(n);
-  for (--n; n > 1;) {
-    Mult(n);
-    --n;
-    if ((n & 0x4F) == 0x4F) ProcessMessages();
+  // Leaves of about kFactorialLeafGroups groups, each the product of consecutive factors
+  // taken a 31-bit chunk at a time; then pairs of neighbours multiplied up to the root.
+  // Counting down from n, the message pump runs after the factor k when k - 1 matches the
+  // mask 79.
+  std::vector<TInteger> products;
+  TInteger leaf;
+  leaf.Base = Base;
+  leaf.AssignOne();
+  int64_t chunk = n;
+  for (int64_t k = n - 1; k > 1; --k) {
+    if (chunk > kOnePassFactor / k) {
+      leaf.Mult(chunk);
+      chunk = 1;
+      if (leaf.fDigits.size() >= kFactorialLeafGroups) {
+        products.push_back(std::move(leaf));
+        leaf = TInteger();
+        leaf.Base = Base;
+        leaf.AssignOne();
+      }
+    }
+    chunk *= k;
+    if (((k - 1) & 0x4F) == 0x4F) ProcessMessages();
   }
+  leaf.Mult(chunk);
+  products.push_back(std::move(leaf));
+  while (products.size() > 1) {
+    size_t kept = 0;
+    for (size_t i = 0; i < products.size(); i += 2) {
+      if (i + 1 < products.size()) products[i].FastMult(products[i + 1]);
+      if (kept != i) products[kept] = std::move(products[i]);
+      ++kept;
+    }
+    products.resize(kept);
+  }
+  Assign(products.front());
 }

@@ -6,7 +6,10 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <random>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "bigint/ops_test_support.h"
 #include "platform/message_pump.h"
@@ -119,44 +122,166 @@ TEST(Roots, FixedResults) {
   EXPECT_EQ(ScratchCount, 0);
 }
 
+// mpz_root's answer for value and r, and ours from the value at DigitBase.
+void ExpectRootAsGmp(const TMpz& value, int64_t r) {
+  TMpz expected;
+  mpz_root(expected.get(), value.get(), static_cast<unsigned long>(r));
+  TInteger x = FromMpz(value);
+  x.NRoot(r);
+  ASSERT_EQ(ToMpz(x).Text(), expected.Text()) << value.Text() << " root " << r;
+  ASSERT_TRUE(IsNormal(x));
+}
+
+// k^r + delta.
+TMpz PowerPlus(const TMpz& k, int64_t r, long delta) {
+  TMpz v;
+  mpz_pow_ui(v.get(), k.get(), static_cast<unsigned long>(r));
+  if (delta < 0) mpz_sub_ui(v.get(), v.get(), static_cast<unsigned long>(-delta));
+  else mpz_add_ui(v.get(), v.get(), static_cast<unsigned long>(delta));
+  return v;
+}
+
 // Roots against mpz_root: random values of all sizes (around 2^63 too), perfect powers q^r and
 // their neighbours q^r - 1 and q^r + 1.
 TEST_P(PowersOracle, RootsAgreeWithGmp) {
   TOperands operands(2);
   SCOPED_TRACE(testing::Message() << "seed " << TestSeed() << ", base " << DigitBase);
-  auto check = [](const TMpz& value, int64_t r) {
-    TMpz expected;
-    mpz_root(expected.get(), value.get(), static_cast<unsigned long>(r));
-    TInteger x = FromMpz(value);
-    x.NRoot(r);
-    ASSERT_EQ(ToMpz(x).Text(), expected.Text()) << value.Text() << " root " << r;
-    ASSERT_TRUE(IsNormal(x));
-  };
   for (const int64_t r : {2, 3, 5, 7, 13}) {
     for (const int32_t size : {1, 2, 3, 4, 5, 12, 40}) {
-      check(ToMpz(operands.Next(size * GroupDigits / 5 + 1, false)), r);
+      ExpectRootAsGmp(ToMpz(operands.Next(size * GroupDigits / 5 + 1, false)), r);
       // A perfect power and its neighbours, with roots of about size groups.
       TMpz q = ToMpz(operands.Next((size + static_cast<int32_t>(r) - 1) / static_cast<int32_t>(r) + 1, false));
       if (size <= 4) mpz_fdiv_q_2exp(q.get(), q.get(), static_cast<unsigned long>(size * 7));
       if (mpz_sgn(q.get()) == 0) mpz_set_ui(q.get(), 2);
-      TMpz power;
-      mpz_pow_ui(power.get(), q.get(), static_cast<unsigned long>(r));
-      for (const int delta : {-1, 0, 1}) {
-        TMpz v;
-        if (delta < 0) mpz_sub_ui(v.get(), power.get(), 1);
-        else mpz_add_ui(v.get(), power.get(), static_cast<unsigned long>(delta));
-        check(v, r);
-      }
+      for (const long delta : {-1l, 0l, 1l}) ExpectRootAsGmp(PowerPlus(q, r, delta), r);
     }
   }
   // Values just below and above 2^63.
-  for (int delta = -3; delta <= 3; ++delta) {
-    TMpz v;
-    mpz_ui_pow_ui(v.get(), 2, 63);
-    if (delta < 0) mpz_sub_ui(v.get(), v.get(), static_cast<unsigned long>(-delta));
-    else mpz_add_ui(v.get(), v.get(), static_cast<unsigned long>(delta));
-    for (const int64_t r : {2, 3, 4, 5, 9, 21, 62, 63, 64}) check(v, r);
+  TMpz two;
+  mpz_set_ui(two.get(), 2);
+  for (long delta = -3; delta <= 3; ++delta) {
+    const TMpz v = PowerPlus(two, 63, delta);
+    for (const int64_t r : {2, 3, 4, 5, 9, 21, 62, 63, 64}) ExpectRootAsGmp(v, r);
   }
+  EXPECT_EQ(ScratchCount, 0);
+}
+
+// Large root orders with small roots, where the iteration once stepped below the root and
+// gave up with 0: 7^108 - 1, 17^274 - 1, and random values of a few hundred digits.
+TEST_P(PowersOracle, LargeRootOrdersGiveTheFloorRoot) {
+  struct TCase {
+    int64_t k, r;
+    long delta;
+    const char* root;
+  };
+  for (const TCase& c : {TCase{7, 108, -1, "6"}, TCase{7, 108, 0, "7"}, TCase{17, 274, -1, "16"},
+                         TCase{17, 274, 0, "17"}}) {
+    TMpz k;
+    mpz_set_ui(k.get(), static_cast<unsigned long>(c.k));
+    TInteger x = FromMpz(PowerPlus(k, c.r, c.delta));
+    x.NRoot(c.r);
+    EXPECT_EQ(x.ConvertToDecimalString(false), c.root) << c.k << "^" << c.r << " + " << c.delta;
+  }
+  TOperands operands(3);
+  SCOPED_TRACE(testing::Message() << "seed " << TestSeed() << ", base " << DigitBase);
+  for (const int32_t digits : {150, 300, 420}) {
+    for (const int64_t r : {200, 429, 1000}) {
+      const TInteger v = operands.Next(digits / GroupDigits, false);
+      ExpectRootAsGmp(ToMpz(v), r);
+    }
+  }
+}
+
+// Every root order from 2 to 1100 on values of 1 to 600 digits around perfect powers k^r - 1,
+// k^r, k^r + 1: small k, and k of about a tenth, a half and all of the 600-digit range.
+TEST_P(PowersOracle, RootsAroundPerfectPowersAgreeWithGmp) {
+  std::mt19937_64 rng(TestSeed() + 4);
+  SCOPED_TRACE(testing::Message() << "seed " << TestSeed() << ", base " << DigitBase);
+  for (int64_t r = 2; r <= 1100; ++r) {
+    std::vector<TMpz> ks;
+    for (const unsigned long small : {2ul, 3ul, 6ul, 7ul, 10ul, 16ul, 17ul, 99ul}) {
+      TMpz k;
+      mpz_set_ui(k.get(), small);
+      ks.push_back(k);
+    }
+    for (const int digits : {60, 300, 599}) {
+      const auto rootDigits = static_cast<int64_t>(digits) / r;
+      if (rootDigits < 2) continue;
+      std::string text(static_cast<size_t>(rootDigits), '0');
+      for (auto& c : text) c = static_cast<char>('0' + rng() % 10);
+      text[0] = '4';
+      ks.push_back(TMpz(text));
+    }
+    for (const TMpz& k : ks) {
+      if (mpz_sizeinbase(k.get(), 10) * static_cast<size_t>(r) > 601 + static_cast<size_t>(r)) {
+        continue;  // k^r beyond 600 digits
+      }
+      for (const long delta : {-1l, 0l, 1l}) {
+        const TMpz v = PowerPlus(k, r, delta);
+        if (mpz_sizeinbase(v.get(), 10) > 600) continue;
+        ExpectRootAsGmp(v, r);
+      }
+    }
+  }
+}
+
+// The divide-and-conquer square root against mpz_sqrt at every digit base, over lengths
+// from the 64-bit base case through the uneven splits to roots whose low half is squared by
+// Karatsuba; random values, perfect squares and their neighbours, top groups 1 and B-1 (the
+// largest and no scaling before the root).
+TEST(Roots, SquareRootAgreesWithGmpAtEveryBase) {
+  std::mt19937_64 rng(TestSeed() + 5);
+  for (const int32_t base : {10, 100, 1000, 10000, 100000, 1000000}) {
+    SetDigitBase(base);
+    SCOPED_TRACE(testing::Message() << "seed " << TestSeed() << ", base " << base);
+    for (const int32_t groups : {2, 3, 4, 5, 6, 7, 9, 13, 20, 21, 37, 64, 65, 170, 330, 700}) {
+      for (int kind = 0; kind < 4; ++kind) {
+        const TInteger x = RandomOperand(rng, groups, static_cast<TOperandKind>(kind), false, base);
+        TMpz value = ToMpz(x);
+        TMpz expected;
+        mpz_sqrt(expected.get(), value.get());
+        TInteger y = x;
+        y.Sqroot();
+        ASSERT_EQ(ToMpz(y).Text(), expected.Text()) << groups << " groups, kind " << kind;
+        ASSERT_TRUE(IsNormal(y));
+        // expected^2 - 1, expected^2, expected^2 + 1
+        for (const long delta : {-1l, 0l, 1l}) {
+          const TMpz v = PowerPlus(expected, 2, delta);
+          TMpz want;
+          mpz_sqrt(want.get(), v.get());
+          TInteger z = FromMpz(v);
+          z.Sqroot();
+          ASSERT_EQ(ToMpz(z).Text(), want.Text()) << groups << " groups, square + " << delta;
+        }
+      }
+    }
+  }
+  SetDigitBase(100000);
+  EXPECT_EQ(ScratchCount, 0);
+}
+
+// A record created under another digit base keeps its base through every path of the roots
+// and the factorial, and the value is right.
+TEST(Roots, ResultsKeepTheRecordsOwnBase) {
+  SetDigitBase(1000);
+  const TInteger value = Big("123456789012345678901234567890123456789012345678901234567890");
+  const TInteger small = 4000;
+  SetDigitBase(100000);
+  for (const int64_t r : {2, 3, 7, 200}) {
+    TInteger x = value;
+    x.NRoot(r);
+    TMpz expected;
+    mpz_root(expected.get(), ToMpz(value).get(), static_cast<unsigned long>(r));
+    EXPECT_EQ(x.Base, 1000) << "root " << r;
+    EXPECT_EQ(ToMpz(x).Text(), expected.Text()) << "root " << r;
+    EXPECT_TRUE(IsNormal(x));
+  }
+  TInteger f = small;
+  f.Factorial();
+  TMpz expected;
+  mpz_fac_ui(expected.get(), 4000);
+  EXPECT_EQ(f.Base, 1000);
+  EXPECT_EQ(ToMpz(f).Text(), expected.Text());
   EXPECT_EQ(ScratchCount, 0);
 }
 
@@ -172,8 +297,10 @@ TEST(Factorial, FixedResults) {
   }
 }
 
+// Small values (one leaf), several leaves and tree levels, and a value past 46341, above
+// which two neighbouring factors no longer share a 31-bit chunk.
 TEST_P(PowersOracle, FactorialAgreesWithGmp) {
-  for (const unsigned long n : {10ul, 21ul, 100ul, 997ul, 3000ul}) {
+  for (const unsigned long n : {3ul, 10ul, 21ul, 100ul, 997ul, 3000ul, 5003ul, 46349ul}) {
     TMpz expected;
     mpz_fac_ui(expected.get(), n);
     TInteger x(static_cast<int64_t>(n));

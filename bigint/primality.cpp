@@ -1,8 +1,11 @@
 // The probable-prime test and the search for the next probable prime. Exact below 1000000
 // (filters, then trial division up to the square root); above, trial division by small odd
-// numbers and then ten Miller-Rabin rounds with random witnesses.
+// numbers and then ten Miller-Rabin rounds with random witnesses, in Montgomery's form.
 
 #include <cmath>
+#include <span>
+#include <utility>
+#include <vector>
 
 #include "bigint/internal.h"
 #include "platform/extended.h"
@@ -42,32 +45,42 @@ bool TrialDivideToRoot(int64_t n) {
   return true;
 }
 
-// The values one Miller-Rabin round works with: n - 1 = 2^s times the odd d.
+// The values one Miller-Rabin round works with: n - 1 = 2^s times the odd d, and the residue
+// of n - 1 in Montgomery's form modulo n (n ends in 1, 3, 7 or 9 here, so the form applies).
 struct TMillerRabin {
-  const TInteger& n;
-  const TInteger& nMinus1;
-  const TInteger& d;
-  const TInteger& one;
+  bigint::TMontgomery& mont;
+  std::span<const uint64_t> d;
+  const bigint::TMontgomery::TResidue& minusOne;
   int64_t s;
 };
 
 // One Miller-Rabin round with witness a: false when a proves n composite.
 bool MillerRabinRound(const TMillerRabin& mr, int64_t a) {
-  TScratch x(a);
-  TScratch y;
-  x->ModPow(mr.d, mr.n);
+  using TResidue = bigint::TMontgomery::TResidue;
+  const TResidue& one = mr.mont.One();
+  TResidue x = mr.mont.Power(mr.mont.ToResidue(*TScratch(a)), mr.d);
+  TResidue y;
   bool ok = true;
   for (int64_t k = 0; k < mr.s; ++k) {
-    y->Assign(*x);
-    y->Square();
-    y->Modulo(mr.n);
+    mr.mont.Square(y, x);
     // A square root of 1 other than 1 and n - 1.
-    if (y->Compare(mr.one) == 0 && x->Compare(mr.one) != 0 && x->Compare(mr.nMinus1) != 0) {
-      ok = false;
-    }
-    x->Assign(*y);
+    if (y == one && x != one && x != mr.minusOne) ok = false;
+    std::swap(x, y);
   }
-  return ok && x->Compare(mr.one) == 0;  // x is a^(n-1) mod n
+  return ok && x == one;  // x is a^(n-1) mod n
+}
+
+// The binary limbs of v shifted right by s bits.
+std::vector<uint64_t> ShiftRight(std::vector<uint64_t> v, int64_t s) {
+  v.erase(v.begin(), v.begin() + s / 64);
+  if (s % 64 != 0) {
+    for (size_t i = 0; i < v.size(); ++i) {
+      const uint64_t high = i + 1 < v.size() ? v[i + 1] << (64 - s % 64) : 0;
+      v[i] = (v[i] >> (s % 64)) | high;
+    }
+  }
+  while (!v.empty() && v.back() == 0) v.pop_back();
+  return v;
 }
 
 }  // namespace
@@ -95,16 +108,15 @@ bool TInteger::IsProbablyPrime() const {
     if (bigint::ModByGroup(groups, *d, Base) == 0) return false;
   }
 
-  TScratch one(1);
   TScratch nMinus1(*this);
   nMinus1->Subtract(1);
-  TScratch d(*nMinus1);
+  std::vector<uint64_t> limbs = bigint::BinaryLimbs(*nMinus1);
   int64_t s = 0;
-  while (!d->IsOdd()) {
-    ++s;
-    bigint::HalveMagnitude(*d);
-  }
-  const TMillerRabin mr{*this, *nMinus1, *d, *one, s};
+  while (((limbs[s / 64] >> (s % 64)) & 1) == 0) ++s;
+  const std::vector<uint64_t> d = ShiftRight(std::move(limbs), s);
+  bigint::TMontgomery mont(*this);
+  const bigint::TMontgomery::TResidue minusOne = mont.ToResidue(*nMinus1);
+  const TMillerRabin mr{mont, d, minusOne, s};
   for (int round = 0; round < kMillerRabinRounds; ++round) {
     uint32_t a = RandomBelow(kWitnessBound);
     while (a < 2) a = RandomBelow(kWitnessBound);

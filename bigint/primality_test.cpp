@@ -36,6 +36,53 @@ TEST(IsProbablyPrime, FixedCases) {
   EXPECT_EQ(ScratchCount, 0);
 }
 
+// The seed whose next draw advances the state to `state`: the multiplier is odd, so it has an
+// inverse modulo 2^32 (Newton's iteration doubles the correct low bits each step).
+uint32_t SeedBefore(uint32_t state) {
+  uint32_t inverse = 134775813u;
+  for (int i = 0; i < 5; ++i) inverse *= 2u - 134775813u * inverse;
+  return (state - 1u) * inverse;
+}
+
+// The state after the witness draws of `rounds` Miller-Rabin rounds from `seed`: one draw
+// with bound 999999 per round, again while it is below 2.
+uint32_t StateAfterRounds(uint32_t seed, int rounds) {
+  for (int r = 0; r < rounds; ++r) {
+    while (RandomBelowFrom(seed, 999999) < 2) {
+    }
+  }
+  return seed;
+}
+
+// The test draws exactly the witnesses of the rounds it runs: ten for a prime (a draw below
+// 2, here forced on the first, is drawn again), one for a composite its first round exposes,
+// none for values decided before the rounds.
+TEST(IsProbablyPrime, DrawsTheWitnessesOfTheRoundsItRuns) {
+  const uint32_t redraw = SeedBefore(5);  // state 5 draws 0
+  struct TDrawCase {
+    const char* n;
+    uint32_t seed;
+    int rounds;
+  };
+  const TDrawCase cases[] = {
+      {"1000003", kWitnessSeed, 10},
+      {"1000003", redraw, 10},
+      {"1000001", kWitnessSeed, 0},  // 101 divides it
+      {"1000009", kWitnessSeed, 1},  // 293 * 3413
+      {"170141183460469231731687303715884105727", redraw, 10},  // 2^127 - 1
+      {"170141183460469231731687303715884105729", kWitnessSeed, 0},  // 3 divides it
+      {"1427247692705959880439315947500961989719490561", redraw, 1},  // (2^61 - 1)(2^89 - 1)
+  };
+  uint32_t state = redraw;
+  ASSERT_EQ(RandomBelowFrom(state, 999999), 0u);
+  for (const TDrawCase& c : cases) {
+    const TMpz z(c.n);
+    RandSeed = c.seed;
+    EXPECT_EQ(Big(c.n).IsProbablyPrime(), GmpIsPrime(z)) << c.n;
+    EXPECT_EQ(RandSeed, StateAfterRounds(c.seed, c.rounds)) << c.n;
+  }
+}
+
 // Exact below 10^6, Miller-Rabin from there on.
 TEST(IsProbablyPrime, AgreesWithGmpOnEveryValueBelowThreeMillion) {
   RandSeed = kWitnessSeed;

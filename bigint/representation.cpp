@@ -41,6 +41,7 @@ void TInteger::Free() {
 }
 
 void TInteger::Assign(const TInteger& I2) {
+  if (Base == 0) Base = I2.Base;  // a record never created takes the source's base
   if (I2.Base == Base) {
     if (&I2 != this) fDigits = I2.fDigits;
     Sign = I2.Sign;

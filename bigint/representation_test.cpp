@@ -57,6 +57,25 @@ TEST_F(TRepresentationTest, DefaultConstructedIsAValidZeroAndCopiesShareNothing)
   EXPECT_EQ(a.fDigits[0], 56789);
 }
 
+// A record never created (Sign 0, no groups, Base 0) assigned from a record takes the
+// source's base and value, whether or not that base is DigitBase, without going through
+// decimal text in a base of 0.
+TEST_F(TRepresentationTest, AssignIntoANeverCreatedRecordAdoptsTheSourcesBase) {
+  UseBase(1000);
+  const TInteger atThousand = -1234567;
+  UseBase(100000);
+  const TInteger atDefault = 1234567890123;
+  for (const TInteger* source : {&atThousand, &atDefault}) {
+    SCOPED_TRACE(Describe(*source));
+    TInteger blank;
+    blank.Sign = 0;
+    blank.fDigits.clear();
+    blank.Base = 0;
+    blank.Assign(*source);
+    EXPECT_TRUE(SameRecord(blank, *source)) << Describe(blank);
+  }
+}
+
 TEST_F(TRepresentationTest, SmallAssignmentsKeepTheBase) {
   TInteger x = 5;
   x.Base = 1000;  // as if created under an older digit base

@@ -1,8 +1,6 @@
 // Schoolbook multiplication and squaring with lazy carries: a partial sum stays unreduced in
 // its 64-bit group while below 2^48, and one final pass brings every group into 0 .. B-1.
 
-#include <emmintrin.h>
-
 #include <algorithm>
 
 #include "bigint/internal.h"
@@ -42,25 +40,6 @@ size_t PlainRows(size_t rows, int64_t start, int64_t product) {
   if (product == 0) return rows;
   const int64_t room = bigint::kLazyBound - 1 - start;
   return room < product ? 0 : std::min(rows, static_cast<size_t>(room / product));
-}
-
-// row[j] += factor times b[j] for every j, with factor and the groups of b below 2^32: two
-// groups at a time by the SSE2 multiply of unsigned 32-bit halves into 64-bit products.
-inline void MultiplyAdd(int64_t* row, bigint::TConstGroups b, int64_t factor) {
-  const __m128i f = _mm_set1_epi64x(factor);
-  const int64_t* in = b.data();
-  const size_t n = b.size();
-  size_t j = 0;
-  for (; j + 4 <= n; j += 4) {
-    const __m128i g0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + j));
-    const __m128i g1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + j + 2));
-    const __m128i w0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + j));
-    const __m128i w1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + j + 2));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(row + j), _mm_add_epi64(w0, _mm_mul_epu32(g0, f)));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(row + j + 2),
-                     _mm_add_epi64(w1, _mm_mul_epu32(g1, f)));
-  }
-  for (; j < n; ++j) row[j] += factor * in[j];
 }
 
 }  // namespace
@@ -129,7 +108,7 @@ void MulBasecase(TConstGroups a, TConstGroups b, TGroups w, int64_t B) {
   const size_t plain = largestA < kPlainFactorLimit && largestB < kPlainFactorLimit
                            ? PlainRows(la, 0, largestA * largestB)
                            : 0;
-  for (size_t i = 0; i < plain; ++i) MultiplyAdd(w.data() + i, b, a[i]);
+  for (size_t i = 0; i < plain; ++i) MultiplyRow<false>(w.data() + i, b, a[i]);
   WithBase(B, [&](auto base) {
     for (size_t i = plain; i < la; ++i) {
       const int64_t ai = a[i];
@@ -163,7 +142,7 @@ void SqrBasecase(TConstGroups a, TGroups w, int64_t B) {
                            ? PlainRows(rows, largest * largest, 2 * largest * largest)
                            : 0;
   for (size_t i = 0; i < plain; ++i) {
-    MultiplyAdd(w.data() + 2 * i + 1, a.subspan(i + 1), 2 * a[i]);
+    MultiplyRow<false>(w.data() + 2 * i + 1, a.subspan(i + 1), 2 * a[i]);
   }
   WithBase(B, [&](auto base) {
     for (size_t i = plain; i < rows; ++i) {

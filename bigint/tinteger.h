@@ -16,12 +16,13 @@
 //   schoolbook.cpp        Mult (both forms), Square
 //   karatsuba.cpp         FastMult, FastSquare
 //   division.cpp          Divide, Modulo, the DivideRem family (division_kernels.cpp: kernels)
-//   powers_roots.cpp      Pow, Sqroot, NRoot, Factorial
-//   modular.cpp           ModPow, InvMod, Gcd
+//   powers_roots.cpp      Pow, Sqroot, NRoot, Factorial (root_kernels.cpp: roots of long values)
+//   modular.cpp           ModPow, InvMod, Gcd (residue_arithmetic.cpp: the windowed power
+//                         with Montgomery's or Barrett's reduction; lehmer.cpp: Lehmer's gcd)
 //   primality.cpp         IsProbablyPrime, Getnextprime
 //   random_values.cpp     RandomOfSize, Random;  random_prime.cpp  AssignRandomPrime
 //   bit_count.cpp         BitCount
-//   hex.cpp               AssignHex, ConvertToHexString
+//   hex.cpp               AssignHex, ConvertToHexString (binary_limbs.cpp: radix conversions)
 //   operators.cpp         the operator forms and stream output
 //
 // Single-threaded: the digit base and the scratch pool are process globals without locks.

@@ -11,14 +11,16 @@ if(RNGCHISQ_SANITIZE)
 endif()
 
 # rngchisq_library(NAME SOURCES ... [DEPS ...]): a static library rngchisq_NAME with the
-# alias rngchisq::NAME, C++20, include root at the project's top folder.
+# alias rngchisq::NAME, C++20, include root at the project's top folder (include/rngchisq once
+# installed).
 function(rngchisq_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   add_library(rngchisq_${name} STATIC ${ARG_SOURCES})
   add_library(rngchisq::${name} ALIAS rngchisq_${name})
   target_compile_features(rngchisq_${name} PUBLIC cxx_std_20)
   target_include_directories(rngchisq_${name} PUBLIC
-    $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}> $<INSTALL_INTERFACE:include>)
+    $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}>
+    $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}/rngchisq>)
   target_link_libraries(rngchisq_${name} PUBLIC ${ARG_DEPS})
   rngchisq_warnings(rngchisq_${name})
 endfunction()

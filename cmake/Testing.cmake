@@ -17,14 +17,20 @@ function(rngchisq_test name)
     PROPERTIES LABELS "${ARG_LABELS}")
 endfunction()
 
-# Test-only oracles, never linked into the product: GMP (Oracle::gmp) and the Boost.Math
-# headers (Boost::headers).
-find_path(GMP_INCLUDE_DIR gmp.h REQUIRED)
-find_library(GMP_LIBRARY gmp REQUIRED)
-add_library(oracle_gmp INTERFACE)
-target_include_directories(oracle_gmp INTERFACE ${GMP_INCLUDE_DIR})
-target_link_libraries(oracle_gmp INTERFACE ${GMP_LIBRARY})
-add_library(Oracle::gmp ALIAS oracle_gmp)
+# Test-only oracles, never linked into the product: GMP (Oracle::gmp), primesieve
+# (Oracle::primesieve) and the Boost.Math headers (Boost::headers).
+# rngchisq_oracle(NAME HEADER LIBRARY): the interface target Oracle::NAME of a system library.
+function(rngchisq_oracle name header library)
+  string(TOUPPER ${name} var)
+  find_path(${var}_INCLUDE_DIR ${header} REQUIRED)
+  find_library(${var}_LIBRARY ${library} REQUIRED)
+  add_library(oracle_${name} INTERFACE)
+  target_include_directories(oracle_${name} INTERFACE ${${var}_INCLUDE_DIR})
+  target_link_libraries(oracle_${name} INTERFACE ${${var}_LIBRARY})
+  add_library(Oracle::${name} ALIAS oracle_${name})
+endfunction()
+rngchisq_oracle(gmp gmp.h gmp)
+rngchisq_oracle(primesieve primesieve.hpp primesieve)
 find_package(Boost 1.74 REQUIRED)
 
 # rngchisq_gui_test(NAME_test SOURCES ... DEPS ... [ENV VAR=VALUE...]): a Qt Test program run

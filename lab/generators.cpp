@@ -91,47 +91,33 @@ const std::map<std::string, std::string>& GslDescriptions() {
   return descriptions;
 }
 
-// The program's platform generator with a state of its own: it outputs each new state.
-class TPlatform32Source final : public TValueSource {
+// One of the program's own generators with a state of its own: it outputs each new state.
+template <class TState, TState (*Advance)(TState&), TState (*Jump)(TState, uint64_t)>
+class TOwnSource final : public TValueSource {
  public:
-  explicit TPlatform32Source(uint32_t seed, uint32_t state) : seed_(seed), state_(state) {}
-  std::string Name() const override { return "platform32@" + std::to_string(seed_); }
+  TOwnSource(const char* name, TState seed) : TOwnSource(name, seed, seed) {}
+  TOwnSource(std::string name, TState seed, TState state)
+      : name_(std::move(name)), seed_(seed), state_(state) {}
+  std::string Name() const override { return name_ + "@" + std::to_string(seed_); }
   std::optional<uint64_t> Seed() const override { return seed_; }
-  TValueRange Range() const override { return RangeOf(0, 0xFFFFFFFFu); }
+  TValueRange Range() const override { return RangeOf(0, std::numeric_limits<TState>::max()); }
   size_t Fill(uint64_t* out, size_t count) override {
-    uint32_t state = state_;
-    for (size_t i = 0; i < count; ++i) out[i] = AdvanceRandSeed(state);
+    TState state = state_;
+    for (size_t i = 0; i < count; ++i) out[i] = Advance(state);
     state_ = state;
     return count;
   }
   std::unique_ptr<TValueSource> OpenAtValue(uint64_t values) const override {
-    return std::make_unique<TPlatform32Source>(seed_, JumpRandSeed(seed_, values));
+    return std::make_unique<TOwnSource>(name_, seed_, Jump(seed_, values));
   }
 
  private:
-  uint32_t seed_, state_;
+  std::string name_;
+  TState seed_, state_;
 };
 
-// The program's 64-bit LCG with a state of its own: it outputs each new state.
-class TLcg64Source final : public TValueSource {
- public:
-  explicit TLcg64Source(uint64_t seed, uint64_t state) : seed_(seed), state_(state) {}
-  std::string Name() const override { return "lcg64@" + std::to_string(seed_); }
-  std::optional<uint64_t> Seed() const override { return seed_; }
-  TValueRange Range() const override { return RangeOf(0, kAnySeed); }
-  size_t Fill(uint64_t* out, size_t count) override {
-    uint64_t state = state_;
-    for (size_t i = 0; i < count; ++i) out[i] = AdvanceLcg64State(state);
-    state_ = state;
-    return count;
-  }
-  std::unique_ptr<TValueSource> OpenAtValue(uint64_t values) const override {
-    return std::make_unique<TLcg64Source>(seed_, Lcg64Jump(seed_, values));
-  }
-
- private:
-  uint64_t seed_, state_;
-};
+using TPlatform32Source = TOwnSource<uint32_t, AdvanceRandSeed, JumpRandSeed>;
+using TLcg64Source = TOwnSource<uint64_t, AdvanceLcg64State, Lcg64Jump>;
 
 // A generator of the GNU Scientific Library, seeded with gsl_rng_set.
 class TGslSource final : public TValueSource {
@@ -245,14 +231,13 @@ const TCatalogue& Catalogue() {
     c.entries.push_back({"platform32", RangeOf(0, 0xFFFFFFFFu), 0xFFFFFFFFu,
                          "the platform's 32-bit LCG x * 134775813 + 1 mod 2^32; outputs its state"});
     c.makers["platform32"] = [](uint64_t seed) -> std::unique_ptr<TValueSource> {
-      return std::make_unique<TPlatform32Source>(static_cast<uint32_t>(seed),
-                                                 static_cast<uint32_t>(seed));
+      return std::make_unique<TPlatform32Source>("platform32", static_cast<uint32_t>(seed));
     };
     c.entries.push_back({"lcg64", RangeOf(0, kAnySeed), kAnySeed,
                          "the program's 64-bit LCG x * 6364136223846793005 + 1 mod 2^64; outputs "
                          "its state"});
     c.makers["lcg64"] = [](uint64_t seed) -> std::unique_ptr<TValueSource> {
-      return std::make_unique<TLcg64Source>(seed, seed);
+      return std::make_unique<TLcg64Source>("lcg64", seed);
     };
     for (const gsl_rng_type** type = gsl_rng_types_setup(); *type != nullptr; ++type) {
       const auto found = GslDescriptions().find((*type)->name);

@@ -11,12 +11,18 @@
 
 namespace {
 
+// Below this many samples expected per cell the chi-square law is a poor fit to the statistic.
+constexpr Extended kFewExpected = 5;
+
 // A probability: fixed with six decimals from 0.0001 up, else a mantissa and an exponent.
 std::string ProbabilityText(Extended p) {
   if (p >= 0.0001L || p == 0) return Format("%.6f", {p});
-  const int exponent = static_cast<int>(std::floor(std::log10(p)));
+  int exponent = static_cast<int>(std::floor(std::log10(p)));
   Extended mantissa = p / std::pow(10.0L, static_cast<Extended>(exponent));
-  if (mantissa >= 9.995L) return ProbabilityText(p * 1.000001L);  // rounds up to the next power
+  if (mantissa >= 9.995L) {  // rounds up to 10.00: write 1.00 and the next exponent
+    mantissa /= 10;
+    ++exponent;
+  }
   return Format("%.2f", {mantissa}) + "e" + std::to_string(exponent);
 }
 
@@ -56,7 +62,7 @@ nlohmann::json Number(Extended value) { return static_cast<double>(value); }
 
 }  // namespace
 
-void WriteLabText(const TLabRun& run, bool detail, const TLineSink& out) {
+void WriteLabText(const TLabRun& run, bool detail, const TLabLineSink& out) {
   const TLabParams& p = run.params;
   std::string sources;
   for (const TLabSourceResult& source : run.sources)
@@ -65,6 +71,11 @@ void WriteLabText(const TLabRun& run, bool detail, const TLineSink& out) {
   out(std::string("view ") + ViewName(p.view) + ": " + bins + CountText(run.cells) + " cells, " + CountText(p.trials) + " trials of " +
       CountText(p.samples) + " samples, level " + ProbabilityText(p.level));
   out("sources: " + sources);
+  const Extended expected = static_cast<Extended>(p.samples) / static_cast<Extended>(run.cells);
+  if (expected < kFewExpected)
+    out("note: " + Format("%.2f", {expected}) + " samples expected per cell, fewer than " +
+        Format("%d", {static_cast<int>(kFewExpected)}) +
+        ": the chi-square probabilities are rough, and the second level may fail a good source");
   if (run.cancelled)
     out("cancelled after " + CountText(run.trialsDone) + " of " +
         CountText(p.trials) + " trials");
@@ -150,7 +161,7 @@ std::string LabJson(const TLabRun& run) {
   return result.dump();
 }
 
-void WriteLabCsv(const TLabRun& run, const TLineSink& out) {
+void WriteLabCsv(const TLabRun& run, const TLabLineSink& out) {
   out("source,trial,chi_square,p_value");
   for (const TLabSourceResult& source : run.sources)
     for (size_t t = 0; t < source.pValue.size(); ++t)

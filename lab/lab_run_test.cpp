@@ -6,6 +6,7 @@
 #include "lab/generators.h"
 #include "lab/lab_run.h"
 #include "lab/lab_testing.h"
+#include "platform/system_random.h"
 
 namespace {
 
@@ -56,6 +57,31 @@ TEST(LabDetection, AWordInFiveHundredWithItsTopBitsClearedFailsBins) {
   EXPECT_EQ(result.verdict, TVerdict::Fail);
   EXPECT_GT(result.meanPValue, 0.2L);  // the mean alone hides it
   EXPECT_LT(result.ks->pValue, 1e-4L);
+}
+
+// The last decimal digit of the platform's 32-bit LCG, as a text stream 0..9 would give it.
+class TLastDigitStream final : public TValueSource {
+ public:
+  std::string Name() const override { return "last digits"; }
+  std::optional<uint64_t> Seed() const override { return std::nullopt; }
+  TValueRange Range() const override { return {0, 9}; }
+  size_t Fill(uint64_t* out, size_t count) override {
+    for (size_t i = 0; i < count; ++i) out[i] = AdvanceRandSeed(state_) % 10;
+    return count;
+  }
+
+ private:
+  uint32_t state_ = 1;
+};
+
+TEST(LabDetection, TheLastDigitOfALcgHasAnOrdinaryMeanButFailsTheSecondLevel) {
+  TLastDigitStream stream;
+  const TLabSourceResult result =
+      RunLab(Params(TLabView::Bins, 10, 1000, 10000), {&stream}).sources[0];
+  EXPECT_GT(result.meanPValue, 0.4L);
+  EXPECT_LT(result.meanPValue, 0.6L);
+  EXPECT_LT(result.ks->pValue, 1e-9L);
+  EXPECT_EQ(result.verdict, TVerdict::Fail);
 }
 
 TEST(LabDetection, GoodGeneratorsPass) {

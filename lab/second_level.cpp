@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "stats/ks_distance.h"
+
 namespace {
 
 constexpr int64_t kMaxMatrixK = 100;        // the exact method's largest k = ceil(n d)
@@ -122,20 +124,9 @@ Extended KolmogorovPValue(int64_t n, Extended d) {
 }
 
 TKsResult KolmogorovSmirnov(std::vector<Extended> values) {
-  std::sort(values.begin(), values.end());
   const int64_t n = static_cast<int64_t>(values.size());
-  TKsResult result{0, 1, values.empty() ? 0 : values[0]};
-  for (int64_t i = 0; i < n; ++i) {
-    const Extended above = static_cast<Extended>(i + 1) / n - values[i];
-    const Extended below = values[i] - static_cast<Extended>(i) / n;
-    const Extended distance = std::max(above, below);
-    if (distance > result.statistic) {
-      result.statistic = distance;
-      result.at = values[i];
-    }
-  }
-  result.pValue = KolmogorovPValue(n, result.statistic);
-  return result;
+  const TKsDistance distance = KsDistanceUniform(std::move(values));
+  return {distance.D, KolmogorovPValue(n, distance.D), distance.position};
 }
 
 Extended AndersonDarlingCdf(int64_t n, Extended z) {
@@ -151,8 +142,13 @@ Extended AndersonDarlingCdf(int64_t n, Extended z) {
   // The correction for n, as a function of the limit's value.
   const Extended nn = static_cast<Extended>(n);
   if (x > 0.8L) {
-    const Extended v = (-130.2137L + (745.2337L - (1705.091L - (1950.646L - (1116.360L - 255.7844L * x) * x) * x) * x) * x) / nn;
-    return x + v;
+    // The published upper correction leaves -0.0006 / n at x = 1, from the rounding of its
+    // coefficients, which would keep p at 0.0006 / n however large A^2; that remainder is
+    // taken out linearly over 0.8 ... 1, so the far tail goes to 0 and x = 0.8 is unchanged.
+    const auto upper = [](Extended y) {
+      return -130.2137L + (745.2337L - (1705.091L - (1950.646L - (1116.360L - 255.7844L * y) * y) * y) * y) * y;
+    };
+    return x + (upper(x) - upper(1) * (x - 0.8L) / 0.2L) / nn;
   }
   const Extended c = 0.01265L + 0.1757L / nn;
   if (x < c) {

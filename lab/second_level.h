@@ -13,7 +13,8 @@ struct TKsResult {
 };
 
 // The two-sided Kolmogorov-Smirnov test of the values against the uniform distribution on
-// [0, 1]. Needs two values at least.
+// [0, 1]: KsDistanceUniform's distance and position, and the p-value below. Needs one value
+// at least.
 TKsResult KolmogorovSmirnov(std::vector<Extended> values);
 
 // P(D_n >= d) for the two-sided statistic of n uniform values. Exact by the matrix method of
@@ -35,5 +36,6 @@ struct TAdResult {
 TAdResult AndersonDarling(std::vector<Extended> values);
 
 // P(A^2_n < z): the limit distribution with Marsaglia and Marsaglia's (2004) correction for n,
-// accurate to about 1e-6 absolute from n = 4, and in the upper tail (z >= 1) below that.
+// accurate to about 1e-6 absolute from n = 4, and in the upper tail (z >= 1) below that. The
+// upper correction is trimmed so that P(A^2_n >= z) goes to 0 as z grows.
 Extended AndersonDarlingCdf(int64_t n, Extended z);

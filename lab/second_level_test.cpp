@@ -79,6 +79,16 @@ TEST(LabAndersonDarling, StatisticOfAKnownSample) {
   EXPECT_TRUE(std::isinf(AndersonDarling({0.5L, 1.0L}).statistic));
 }
 
+TEST(LabAndersonDarling, FarTailGoesToZeroForAnyN) {
+  for (int64_t n : {2, 3, 10, 1000}) {
+    EXPECT_LT(static_cast<double>(1 - AndersonDarlingCdf(n, 40)), 1e-12) << n;
+    EXPECT_LT(static_cast<double>(1 - AndersonDarlingCdf(n, 500)), 1e-12) << n;
+    // Still decreasing through the upper correction's range.
+    EXPECT_GT(AndersonDarlingCdf(n, 4), AndersonDarlingCdf(n, 3)) << n;
+    EXPECT_GT(AndersonDarlingCdf(n, 6), AndersonDarlingCdf(n, 4)) << n;
+  }
+}
+
 TEST(LabAndersonDarling, LimitAtPublishedPercentagePoints) {
   // The upper percentage points of the limit distribution (Anderson and Darling 1954).
   const struct {

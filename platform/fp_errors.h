@@ -37,6 +37,19 @@ class ERangeError : public std::runtime_error {
   ERangeError() : std::runtime_error("Range check error") {}
 };
 
+// The result r of an operation on a and b, or its error: a NaN from operands that are numbers
+// is invalid (inf - inf, 0 * inf), an infinity from finite operands overflows.
+inline Extended CheckedResult(Extended r, Extended a, Extended b) {
+  if (std::isnan(r) && !std::isnan(a) && !std::isnan(b)) throw EInvalidOp();
+  if (std::isinf(r) && std::isfinite(a) && std::isfinite(b)) throw EOverflow();
+  return r;
+}
+
+// a + b, a - b and a * b with the errors of CheckedResult.
+inline Extended CheckedAdd(Extended a, Extended b) { return CheckedResult(a + b, a, b); }
+inline Extended CheckedSubtract(Extended a, Extended b) { return CheckedResult(a - b, a, b); }
+inline Extended CheckedMultiply(Extended a, Extended b) { return CheckedResult(a * b, a, b); }
+
 // a / b; 0/0 and inf/inf are invalid, x/0 divides by zero, a finite quotient too large overflows.
 inline Extended CheckedDivide(Extended a, Extended b) {
   if (b == 0 && !std::isnan(a)) {

@@ -28,6 +28,24 @@ TEST(FpErrors, Divide) {
   EXPECT_EQ(CheckedDivide(1, kInf), 0);
 }
 
+TEST(FpErrors, AddSubtractMultiply) {
+  EXPECT_EQ(CheckedAdd(1.5L, 2), 3.5L);
+  EXPECT_EQ(CheckedSubtract(1.5L, 2), -0.5L);
+  EXPECT_EQ(CheckedMultiply(1.5L, -2), -3);
+  EXPECT_THROW(CheckedAdd(kMax, kMax), EOverflow);
+  EXPECT_THROW(CheckedSubtract(-kMax, kMax), EOverflow);
+  EXPECT_THROW(CheckedMultiply(1e3000L, 1e3000L), EOverflow);
+  EXPECT_THROW(CheckedAdd(kInf, -kInf), EInvalidOp);
+  EXPECT_THROW(CheckedSubtract(kInf, kInf), EInvalidOp);
+  EXPECT_THROW(CheckedMultiply(kInf, 0), EInvalidOp);
+  // An infinite operand gives an infinity quietly, as a NaN operand gives a NaN.
+  EXPECT_EQ(CheckedAdd(kInf, kMax), kInf);
+  EXPECT_EQ(CheckedMultiply(-kInf, 2), -kInf);
+  EXPECT_TRUE(std::isnan(CheckedSubtract(kNaN, kInf)));
+  EXPECT_TRUE(std::isnan(CheckedMultiply(0, kNaN)));
+  EXPECT_EQ(CheckedMultiply(1e-3000L, 1e-3000L), 0);  // underflow passes silently
+}
+
 TEST(FpErrors, LnExpSqrt) {
   EXPECT_EQ(CheckedLn(1), 0);
   EXPECT_THROW(CheckedLn(0), EZeroDivide);

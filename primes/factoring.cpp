@@ -1,10 +1,13 @@
-// Factoring by trial division and the routines derived from the factorisation.
+// Factoring by trial division, Miller-Rabin and Pollard-Brent, and the routines derived from
+// the factorisation.
 
 #include <algorithm>
 #include <cstdint>
 #include <vector>
 
 #include "platform/messages.h"
+#include "primes/miller_rabin.h"
+#include "primes/pollard_brent.h"
 #include "primes/primes.h"
 #include "primes/trial_division.h"
 
@@ -20,16 +23,31 @@ void StoreAt(std::vector<T>& array, int32_t index, const T& value) {
   array[index] = value;
 }
 
-// Hands record() the prime factors of n in ascending order, with multiplicity, by trial
-// division in three phases: the table primes up to trunc(sqrt(m)) of the remaining cofactor m;
-// then, when the table runs out, the wheel candidates up to the first that divides m (the
-// smallest prime factor of m); from there successive primes. The last call records the
-// remaining prime cofactor; n = 0 and n = 1 record n itself. Negative n raises EInvalidOp.
+// Inserts the prime factors of m, with multiplicity, into the ascending list factors: m itself
+// when the Miller-Rabin test accepts it, otherwise the factors of the two parts of a
+// Pollard-Brent split. Every prime factor of m lies beyond the table (so m is odd and prime to 3).
+void AppendLargePrimeFactors(uint64_t m, std::vector<int64_t>& factors) {
+  if (MillerRabinIsPrime(m)) {
+    factors.insert(std::upper_bound(factors.begin(), factors.end(), static_cast<int64_t>(m)),
+                   static_cast<int64_t>(m));
+    return;
+  }
+  const uint64_t d = PollardBrent(m);
+  AppendLargePrimeFactors(d, factors);
+  AppendLargePrimeFactors(m / d, factors);
+}
+
+// Hands record() the prime factors of n in ascending order, with multiplicity. Trial division
+// by the table primes up to trunc(sqrt(m)) of the remaining cofactor m; when the bound falls
+// below the next table prime, m is prime, or 0 or 1 for n = 0 and n = 1, and is recorded.
+// When the table runs out first, every prime factor of m lies beyond it, and the Miller-Rabin
+// test and Pollard-Brent rho find them. Negative n raises EInvalidOp.
 template <class Record>
 void TrialDivide(const TPrimes& primes, int64_t n, Record record) {
   int64_t m = n;
   int64_t s = TruncSqrt(m);
-  for (int32_t i = 1; i <= primes.nbrprimes && primes.Prime[i] <= s;) {
+  int32_t i = 1;
+  while (i <= primes.nbrprimes && primes.Prime[i] <= s) {
     const int64_t p = primes.Prime[i];
     if (m % p == 0) {
       record(p);
@@ -39,29 +57,13 @@ void TrialDivide(const TPrimes& primes, int64_t n, Record record) {
       ++i;
     }
   }
-  if (m <= s) {  // only m = 0 or m = 1
+  if (i <= primes.nbrprimes) {
     record(m);
     return;
   }
-  TWheel wheel(primes.MaxPrimeInTable());
-  for (;; wheel.Next()) {
-    if (wheel.Candidate() > s) {
-      record(m);
-      return;
-    }
-    if (m % wheel.Candidate() == 0) break;
-  }
-  int64_t k = wheel.Candidate();
-  while (k <= m && k <= s) {
-    if (m % k == 0) {
-      record(k);
-      m /= k;
-      s = TruncSqrt(m);
-    } else {
-      k = primes.GetNextPrime(k);
-    }
-  }
-  record(m);
+  std::vector<int64_t> large;
+  AppendLargePrimeFactors(static_cast<uint64_t>(m), large);
+  for (const int64_t p : large) record(p);
 }
 
 // Hands emit() every product of prime powers x^j, 0 <= j <= y, over pairs[level ...]; the

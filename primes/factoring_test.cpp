@@ -104,6 +104,21 @@ class Factoring : public testing::Test {
         std::all_of(divisors.begin(), divisors.end(), [n](int64_t d) { return n % d == 0; }));
   }
 
+  // Multiplies p into product and adds it to factors, unless the product would pass 2^63 - 1.
+  static bool MultiplyIn(int64_t p, int64_t& product, std::vector<int64_t>& factors) {
+    if (p > kMax / product) return false;
+    product *= p;
+    factors.push_back(p);
+    return true;
+  }
+
+  // Checks everything derived from the factorisation of n, the product of the factors.
+  void ExpectProductOf(std::vector<int64_t> factors, int64_t n) {
+    std::sort(factors.begin(), factors.end());
+    ExpectFactorisation(n, factors);
+    ExpectDivisorsOf(n, factors);
+  }
+
   TPrimes primes;
 };
 
@@ -112,8 +127,9 @@ struct TFactorCase {
   std::vector<int64_t> factors;
 };
 
-// Table phase; wheel phase ending at a prime cofactor or at the first prime factor beyond the
-// table; prime phase over further primes beyond the table; 0 and 1.
+// Division by the table primes alone; cofactors beyond the table that are prime, or products of
+// two or three primes beyond it, split by Pollard-Brent: two primes of 32 bits, squares and cubes
+// of primes and other products of equal primes, with and without small factors; 0 and 1.
 const TFactorCase kFactorCases[] = {
     {12, {2, 2, 3}},
     {2, {2}},
@@ -125,6 +141,12 @@ const TFactorCase kFactorCases[] = {
     {2000140002442, {2, 1000033, 1000037}},
     {1000109003951047619, {1000033, 1000037, 1000039}},
     {1000033LL * 1000033 * 1000033, {1000033, 1000033, 1000033}},
+    {3000000019LL * 3030000073LL, {3000000019, 3030000073}},
+    {3037000493LL * 3037000493LL, {3037000493, 3037000493}},  // the largest prime square
+    {2097143LL * 2097143 * 2097143, {2097143, 2097143, 2097143}},
+    {1000033LL * 1000033 * 9000011, {1000033, 1000033, 9000011}},
+    {2 * 1000000007LL * 1000000009LL, {2, 1000000007, 1000000009}},
+    {9LL * 1000003 * 1000000007LL, {3, 3, 1000003, 1000000007}},
     {1000033LL * 1000000000039, {1000033, 1000000000039}},
     {2 * 1000000000000037, {2, 1000000000000037}},
     {kMax, {7, 7, 73, 127, 337, 92737, 649657}},
@@ -229,7 +251,7 @@ TEST_F(Factoring, MatchesBruteForce) {
   EXPECT_TRUE(messages.texts.empty());
 }
 
-// Random products of primes from the table, just beyond it (wheel and prime phases) and far
+// Random products of primes from the table, just beyond it (split by Pollard-Brent) and far
 // beyond it (a prime cofactor up to 10^14), with repeats, up to 2^63.
 TEST_F(Factoring, RandomProductsOfKnownPrimes) {
   const uint64_t seed = 20261222;
@@ -259,15 +281,40 @@ TEST_F(Factoring, RandomProductsOfKnownPrimes) {
         p = GmpNextPrime(static_cast<int64_t>(std::exp(log_far(random))));
         has_far = true;
       }
-      if (p > kMax / product) break;
-      product *= p;
-      factors.push_back(p);
+      if (!MultiplyIn(p, product, factors)) break;
     }
-    std::sort(factors.begin(), factors.end());
-    const int64_t n = product;
-    SCOPED_TRACE(testing::Message() << "seed " << seed << ", round " << round << ", n = " << n);
-    ExpectFactorisation(n, factors);
-    ExpectDivisorsOf(n, factors);
+    SCOPED_TRACE(testing::Message() << "seed " << seed << ", round " << round
+                                    << ", n = " << product);
+    ExpectProductOf(factors, product);
+  }
+  EXPECT_TRUE(messages.texts.empty());
+}
+
+// Random products of two or three primes beyond the table, from just above it to 32 bits, some
+// repeated, times a few small primes: what remains after the table is split by Pollard-Brent.
+TEST_F(Factoring, RandomProductsOfPrimesBeyondTable) {
+  const uint64_t seed = 1000003;
+  std::mt19937_64 random(seed);
+  std::uniform_real_distribution<double> log_large(std::log(1.0000035e6), std::log(4.2e9));
+  std::uniform_int_distribution<int32_t> small_index(1, 10);
+  std::uniform_int_distribution<int> count(2, 3);
+  TMessageRecorder messages;
+  for (int round = 0; round < 300; ++round) {
+    std::vector<int64_t> factors;
+    int64_t product = 1;
+    for (int wanted = count(random); static_cast<int>(factors.size()) < wanted;) {
+      const int64_t p = round % 5 == 0 && !factors.empty()
+                            ? factors.back()
+                            : GmpNextPrime(static_cast<int64_t>(std::exp(log_large(random))));
+      if (!MultiplyIn(p, product, factors)) break;
+    }
+    if (factors.size() < 2) continue;
+    for (int i = round % 3; i > 0; --i) {
+      if (!MultiplyIn(primes.Prime[small_index(random)], product, factors)) break;
+    }
+    SCOPED_TRACE(testing::Message() << "seed " << seed << ", round " << round
+                                    << ", n = " << product);
+    ExpectProductOf(factors, product);
   }
   EXPECT_TRUE(messages.texts.empty());
 }

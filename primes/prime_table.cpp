@@ -5,8 +5,9 @@
 #include <limits>
 #include <vector>
 
+#include "primes/miller_rabin.h"
 #include "primes/primes.h"
-#include "primes/trial_division.h"
+#include "primes/wheel_sieve.h"
 
 namespace {
 
@@ -15,34 +16,16 @@ namespace {
 constexpr int32_t kSieveLimit = 1000000;
 // Factors starts with one entry per index 0 ... 200.
 constexpr std::size_t kInitialFactors = 201;
-
-// Odd-only sieve of Eratosthenes: composite[i] tells whether 2i + 1 is composite, for
-// 2i + 1 <= limit.
-std::vector<bool> SieveOdd(int32_t limit) {
-  const int32_t count = (limit + 1) / 2;
-  std::vector<bool> composite(count, false);
-  for (int32_t i = 1; 2 * i * (i + 1) < count; ++i) {  // (2i + 1)^2 = 2(2i(i + 1)) + 1
-    if (composite[i]) continue;
-    const int32_t p = 2 * i + 1;
-    for (int32_t j = 2 * i * (i + 1); j < count; j += p) composite[j] = true;
-  }
-  return composite;
-}
+// Beyond the table, division by the table primes 2 ... 53 sorts out most composites before
+// the Miller-Rabin test.
+constexpr int32_t kTrialPrimes = 16;
 
 }  // namespace
 
-// Builds the table with an odd-only sieve to 10^6, then appends the first prime above 10^6,
-// found by trial division with the sieved primes.
+// Builds the table with the wheel sieve to 10^6, then appends the first prime above 10^6.
 TPrimes::TPrimes() : Factors(kInitialFactors) {
-  const std::vector<bool> composite = SieveOdd(kSieveLimit);
-  const auto odd_primes =
-      static_cast<std::size_t>(std::count(composite.begin() + 1, composite.end(), false));
-  Prime.reserve(odd_primes + 3);  // sentinel, 2, odd primes, one more
   Prime.push_back(-1);
-  Prime.push_back(2);
-  for (std::size_t i = 1; i < composite.size(); ++i) {
-    if (!composite[i]) Prime.push_back(static_cast<int64_t>(2 * i + 1));
-  }
+  AppendPrimesUpTo(kSieveLimit, Prime);
   nbrprimes = static_cast<int32_t>(Prime.size()) - 1;
   Prime.push_back(GetNextPrime(kSieveLimit));
   ++nbrprimes;
@@ -56,24 +39,17 @@ bool TPrimes::FindPrimeIndex(int64_t n, int32_t& index) const {
   return it != last && *it == n;
 }
 
-// Inside the table's range a binary search. Above it, trial division by the table primes up
-// to trunc(sqrt(n)), then, for n above 1000003^2, by the wheel candidates.
+// Inside the table's range a binary search. Above it, division by the smallest table primes,
+// then the Miller-Rabin test.
 bool TPrimes::IsPrime(int64_t n) const {
-  const int64_t top = MaxPrimeInTable();
-  if (n <= top) {
+  if (n <= MaxPrimeInTable()) {
     int32_t index;
     return FindPrimeIndex(n, index);
   }
-  const int64_t s = TruncSqrt(n);
-  for (int32_t i = 1; i <= nbrprimes; ++i) {
-    const int64_t p = Prime[i];
-    if (n % p == 0) return false;
-    if (p > s) return true;
+  for (int32_t i = 1; i <= kTrialPrimes; ++i) {
+    if (n % Prime[i] == 0) return false;
   }
-  for (TWheel wheel(top); wheel.Candidate() <= s; wheel.Next()) {
-    if (n % wheel.Candidate() == 0) return false;
-  }
-  return true;
+  return MillerRabinIsPrime(static_cast<uint64_t>(n));
 }
 
 // Inside the table's range the next table entry. Above it, the first number above n prime to

@@ -93,10 +93,11 @@ TEST(PrimeTable, BeyondTableCases) {
   }
 }
 
-// Windows of consecutive numbers beyond the table, against GMP: around 1000003^2, where trial
-// division switches from the table to the wheel, around 10^12 and around 2^44.
+// Windows of consecutive numbers beyond the table, against GMP: around 1000003^2, 10^12 and
+// 2^44, around 4759123141, where the Miller-Rabin test changes its bases, and near 2^63.
 TEST(PrimeTable, WindowsBeyondTableMatchGmp) {
-  constexpr int64_t kCentres[] = {kTop * kTop, 1000000000000, int64_t{1} << 44};
+  constexpr int64_t kCentres[] = {kTop * kTop, 1000000000000, int64_t{1} << 44, 4759123141,
+                                  kMax - 400};
   for (const int64_t centre : kCentres) {
     for (int64_t n = centre - 150; n <= centre + 150; ++n) {
       SCOPED_TRACE(testing::Message() << "n = " << n);
@@ -114,16 +115,23 @@ struct TPrimalityCase {
   bool prime;
 };
 
-// Numbers whose trial division runs far into the wheel: squares and products of primes beyond
-// the table, and primes up to about 10^15.
-constexpr TPrimalityCase kWheel[] = {
+// Far beyond the table: squares and products of primes beyond it, primes up to 2^63, and strong
+// pseudoprimes to runs of small bases and to 2, 7 and 61.
+constexpr TPrimalityCase kFarBeyond[] = {
     {1000033LL * 1000033, false},   {10000019LL * 10000019, false},
     {1000037LL * 31622777, false},  {100000000000031, true},
     {999999999999989, true},        {1000000000000037, true},
+    {3037000493LL * 3037000493LL, false},
+    {3000000019LL * 3030000073LL, false},
+    {kMax - 24, true},  // 2^63 - 25, the largest int64 prime
+    {3215031751, false},            {4759123141, false},
+    {3474749660383, false},         {3825123056546413051, false},
 };
 
-TEST(PrimeTable, WheelPhaseCases) {
-  for (const TPrimalityCase& c : kWheel) EXPECT_EQ(Primes.IsPrime(c.n), c.prime) << "n = " << c.n;
+TEST(PrimeTable, FarBeyondTableCases) {
+  for (const TPrimalityCase& c : kFarBeyond) {
+    EXPECT_EQ(Primes.IsPrime(c.n), c.prime) << "n = " << c.n;
+  }
 }
 
 // No prime above 2^63 - 25 fits in int64: GetNextPrime gives -1 there, with no overflow.

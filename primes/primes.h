@@ -1,7 +1,8 @@
 #pragma once
 // The prime table: every prime up to the first one above 10^6, with prime tests, next and
-// previous primes, and factoring by trial division for signed 64-bit integers. The global
-// `Primes` is built before main() and freed after it.
+// previous primes, and factoring for signed 64-bit integers: by the table, and beyond it by a
+// deterministic Miller-Rabin test and Pollard-Brent rho. The global `Primes` is built before
+// main() and freed after it.
 
 #include <cstdint>
 #include <vector>
@@ -22,7 +23,8 @@ class TPrimes {
 
   // --- Lookup (prime_table.cpp) ---
 
-  // Whether n is prime: a table search up to the largest table prime, trial division above it.
+  // Whether n is prime: a table search up to the largest table prime, above it division by
+  // the smallest table primes and a deterministic Miller-Rabin test (exact for every int64).
   bool IsPrime(int64_t n) const;
   // The smallest prime above n; 2 for every n below 2; -1 when no prime above n fits in int64.
   int64_t GetNextPrime(int64_t n) const;

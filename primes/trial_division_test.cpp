@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <limits>
-#include <numeric>
 #include <random>
 
 namespace {
@@ -32,27 +31,6 @@ TEST(TruncSqrt, IsExactIntegerRoot) {
   EXPECT_EQ(TruncSqrt(1), 1);
   EXPECT_THROW(TruncSqrt(-1), EInvalidOp);
   EXPECT_THROW(TruncSqrt(std::numeric_limits<int64_t>::min()), EInvalidOp);
-}
-
-struct TWheelCase {
-  int64_t top;
-  int64_t base;  // the largest odd multiple of 15 not above top + 2
-};
-
-constexpr TWheelCase kWheels[] = {
-    {1000003, 1000005}, {49999, 49995}, {43, 45}, {28, 15}, {13, 15},
-};
-
-// The wheel yields exactly the numbers above its base that are prime to 30, in order.
-TEST(Wheel, YieldsNumbersPrimeTo30AboveBase) {
-  for (const TWheelCase& c : kWheels) {
-    TWheel wheel(c.top);
-    for (int64_t n = c.base + 1; n < c.base + 3000; ++n) {
-      if (std::gcd(n, int64_t{30}) != 1) continue;
-      ASSERT_EQ(wheel.Candidate(), n) << "top = " << c.top;
-      wheel.Next();
-    }
-  }
 }
 
 }  // namespace

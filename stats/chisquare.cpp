@@ -17,8 +17,8 @@ Extended DegreesOfFreedom(int32_t nbins, int32_t knstrn) {
 // Adds one bin's term to chsq, warning first when the expected count is not above 0.
 void AddTerm(Extended observed, Extended expected, const std::string& warning, Extended& chsq) {
   if (!(expected > 0)) ShowMessage(warning);
-  const Extended difference = observed - expected;
-  chsq = chsq + CheckedDivide(difference * difference, expected);
+  const Extended difference = CheckedSubtract(observed, expected);
+  chsq = CheckedAdd(chsq, CheckedDivide(CheckedMultiply(difference, difference), expected));
 }
 
 }  // namespace

@@ -22,7 +22,8 @@ class TExt10Array {
 // Chi-square of bins 1 .. nbins of two ten-value arrays. df := nbins - 1 - knstrn (32-bit
 // arithmetic), chsq := sum of (observed - expected)^2 / expected, prob := GAMMQ(df/2, chsq/2).
 // An expected count not above 0 warns "pause in CHSONE - bad expected number" and is used all
-// the same; a zero one raises the division error with df and the partial sum already stored.
+// the same; a zero one raises the division error with df and the partial sum already stored,
+// and so does a difference, square, term or sum that overflows (EOverflow).
 // More than ten bins is a range error.
 void CHSONE(TExt10Array bins, TExt10Array ebins, int32_t nbins, int32_t knstrn, Extended& df,
             Extended& chsq, Extended& prob);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "platform/extended_testing.h"
 #include "platform/fp_errors.h"
@@ -95,6 +96,41 @@ TEST(ChsOneArr, ZeroExpectedRaisesAndLeavesPartialResults) {
   }
 }
 
+struct TOverflowCase {
+  const char* what;
+  bExtArray observed, expected;
+  const char* message;
+  Texts warnings;
+};
+
+const TOverflowCase kOverflowCases[] = {
+    {"a square beyond the largest value", {1e3000L}, {1e2000L}, "Floating point overflow", {}},
+    {"a sum beyond the largest value", {1e2466L, 1e2466L}, {1, 1}, "Floating point overflow", {}},
+    {"a difference beyond the largest value", {1e4932L}, {-1e4932L}, "Floating point overflow",
+     {"Pause in CHSONE - bad expected number"}},
+    // The infinite statistic passes the sum quietly; GAMMQ's continued fraction then meets
+    // inf * 0.
+    {"an infinite count", {std::numeric_limits<Extended>::infinity(), 1}, {1, 1},
+     "Invalid floating point operation", {}},
+};
+
+// The error ends the call with the degrees of freedom stored and the probability untouched.
+TEST(ChsOneArr, OverflowRaisesThePlatformsError) {
+  for (const TOverflowCase& c : kOverflowCases) {
+    TMessageRecorder recorder;
+    Extended df = -1, chsq = -1, prob = 0.25L;
+    try {
+      ChsOneArr(c.observed, c.expected, 2, 0, df, chsq, prob);
+      ADD_FAILURE() << c.what << ": no exception";
+    } catch (const EMathError& e) {
+      EXPECT_STREQ(e.what(), c.message) << c.what;
+    }
+    EXPECT_EQ(df, 1) << c.what;
+    EXPECT_EQ(prob, 0.25L) << c.what;
+    EXPECT_EQ(recorder.texts, c.warnings) << c.what;
+  }
+}
+
 TEST(ChsOneArr, ShortExpectedArrayIsARangeError) {
   Extended df, chsq = -1, prob;
   EXPECT_THROW(ChsOneArr({1, 2, 3}, {1, 2}, 3, 0, df, chsq, prob), ERangeError);
@@ -131,6 +167,21 @@ TEST(CHSONE, SumsOnlyTheFirstBinCountBins) {
   EXPECT_THROW(CHSONE(observed, expected, 0, 0, df, chsq, prob), EMathError);
   EXPECT_EQ(df, -1);
   EXPECT_EQ(chsq, 0);
+}
+
+TEST(CHSONE, OverflowRaisesThePlatformsError) {
+  const TExt10Array observed = TenValues({1e3000L, 1});
+  const TExt10Array expected = TenValues({1e2000L, 1});
+  TMessageRecorder recorder;
+  Extended df, chsq, prob = 0.25L;
+  try {
+    CHSONE(observed, expected, 2, 0, df, chsq, prob);
+    ADD_FAILURE() << "no exception";
+  } catch (const EMathError& e) {
+    EXPECT_STREQ(e.what(), "Floating point overflow");
+  }
+  EXPECT_EQ(prob, 0.25L);
+  EXPECT_TRUE(recorder.texts.empty());
 }
 
 TEST(CHSONE, WarningTextAndRangeLimit) {

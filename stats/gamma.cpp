@@ -17,19 +17,23 @@ constexpr Extended kLnGammaScale = 2.50662827465L;
 constexpr Extended kTolerance = 3e-7L;
 constexpr int kIterationLimit = 100;
 
+// exp(a ln x - x - ln Γ(a)), the factor of the series and of the continued fraction.
+Extended Prefactor(Extended a, Extended x, Extended gln) {
+  return CheckedExp(CheckedSubtract(CheckedSubtract(CheckedMultiply(a, CheckedLn(x)), x), gln));
+}
+
 }  // namespace
 
 Extended LnGamma(Extended x) {
-  Extended y = x - 1;
-  Extended t = y + kLnGammaShift;
-  t = (y + kHalf) * CheckedLn(t) - t;
-  if (std::isinf(t) && std::isfinite(x)) throw EOverflow();
+  Extended y = CheckedSubtract(x, 1);
+  Extended t = CheckedAdd(y, kLnGammaShift);
+  t = CheckedSubtract(CheckedMultiply(CheckedAdd(y, kHalf), CheckedLn(t)), t);
   Extended s = 1;
   for (const Extended c : kLnGammaCoefficients) {
-    y = y + 1;
-    s = s + CheckedDivide(c, y);
+    y = CheckedAdd(y, 1);
+    s = CheckedAdd(s, CheckedDivide(c, y));
   }
-  return t + CheckedLn(kLnGammaScale * s);
+  return CheckedAdd(t, CheckedLn(CheckedMultiply(kLnGammaScale, s)));
 }
 
 void GSER(Extended& gamser, Extended a, Extended x, Extended& gln) {
@@ -44,13 +48,13 @@ void GSER(Extended& gamser, Extended a, Extended x, Extended& gln) {
   Extended term = sum;
   bool converged = false;
   for (int n = 1; n <= kIterationLimit && !converged; ++n) {
-    ap = ap + 1;
-    term = CheckedDivide(term * x, ap);
-    sum = sum + term;
+    ap = CheckedAdd(ap, 1);
+    term = CheckedDivide(CheckedMultiply(term, x), ap);
+    sum = CheckedAdd(sum, term);
     converged = std::fabs(term) < std::fabs(sum) * kTolerance;
   }
   if (!converged) ShowMessage("pause in GSER - a too large, itmax too small");
-  gamser = CheckedExp(a * CheckedLn(x) - x - gln) * sum;
+  gamser = CheckedMultiply(Prefactor(a, x, gln), sum);
 }
 
 void GCF(Extended& gammcf, Extended a, Extended x, Extended& gln) {
@@ -61,21 +65,23 @@ void GCF(Extended& gammcf, Extended a, Extended x, Extended& gln) {
   bool converged = false;
   for (int n = 1; n <= kIterationLimit && !converged; ++n) {
     const Extended an = n;
-    const Extended d = an - a;
-    a0 = (a1 + a0 * d) * f;
-    b0 = (b1 + b0 * d) * f;
-    const Extended e = an * f;
-    a1 = x * a0 + e * a1;
-    b1 = x * b0 + e * b1;
+    const Extended d = CheckedSubtract(an, a);
+    a0 = CheckedMultiply(CheckedAdd(a1, CheckedMultiply(a0, d)), f);
+    b0 = CheckedMultiply(CheckedAdd(b1, CheckedMultiply(b0, d)), f);
+    const Extended e = CheckedMultiply(an, f);
+    const Extended xa0 = CheckedMultiply(x, a0);
+    a1 = CheckedAdd(xa0, CheckedMultiply(e, a1));
+    const Extended xb0 = CheckedMultiply(x, b0);
+    b1 = CheckedAdd(xb0, CheckedMultiply(e, b1));
     if (a1 != 0) {
       f = CheckedDivide(1, a1);
-      g = b1 * f;
-      converged = std::fabs(CheckedDivide(g - gOld, g)) < kTolerance;
+      g = CheckedMultiply(b1, f);
+      converged = std::fabs(CheckedDivide(CheckedSubtract(g, gOld), g)) < kTolerance;
       gOld = g;
     }
   }
   if (!converged) ShowMessage("pause in GCF - a too large, itmax too small");
-  gammcf = CheckedExp(a * CheckedLn(x) - x - gln) * g;
+  gammcf = CheckedMultiply(Prefactor(a, x, gln), g);
 }
 
 Extended GAMMQ(Extended a, Extended x) {

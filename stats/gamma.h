@@ -1,12 +1,14 @@
 #pragma once
 // Log-gamma and the regularised incomplete gamma functions, in extended precision.
 // Warnings go to ShowMessage and the computation goes on; floating-point errors (division by
-// zero, invalid operation, overflow) leave as EMathError exceptions.
+// zero, invalid operation, overflow) of any step leave as EMathError exceptions, the first one
+// that occurs.
 
 #include "platform/extended.h"
 
 // ln Γ(x) for x > 0 by a fixed six-coefficient series (absolute error about 1e-10).
-// LnGamma(0) and negative integers divide by zero; ln of a negative intermediate is invalid.
+// LnGamma(0) and negative integers divide by zero; ln of a negative intermediate and
+// LnGamma(+inf) (inf - inf) are invalid.
 Extended LnGamma(Extended x);
 
 // P(a, x) by its power series, at most 100 terms to a relative tolerance of 3e-7; gln := ln Γ(a)

@@ -84,6 +84,41 @@ TEST(GAMMQ, NaNArgumentCountsAsInvalid) {
             (Texts{"Pause in GAMMQ - invalid arguments", "pause in GSER - x less than 0"}));
 }
 
+struct TFaultCase {
+  const char* call;
+  Extended (*run)();
+  const char* message;
+};
+
+constexpr Extended kInf = std::numeric_limits<Extended>::infinity();
+
+// Huge and infinite arguments: the first step that overflows or is invalid raises its error,
+// before any warning.
+const TFaultCase kFaults[] = {
+    // A1 := x A0 + e A1 in the continued fraction's first step is 1e6000.
+    {"GAMMQ(4.5, 1e3000)", [] { return GAMMQ(4.5L, 1e3000L); }, "Floating point overflow"},
+    // g := B1 f is inf * 0 in the continued fraction's first step.
+    {"GAMMQ(1, +inf)", [] { return GAMMQ(1, kInf); }, "Invalid floating point operation"},
+    {"GAMMQ(0.5, +inf)", [] { return GAMMQ(0.5L, kInf); }, "Invalid floating point operation"},
+    // (y + 0.5) ln(t) - t is inf - inf.
+    {"LnGamma(+inf)", [] { return LnGamma(kInf); }, "Invalid floating point operation"},
+    // (y + 0.5) ln(t) passes the largest extended value.
+    {"LnGamma(1e4930)", [] { return LnGamma(1e4930L); }, "Floating point overflow"},
+};
+
+TEST(GammaFaults, HugeAndInfiniteArgumentsRaiseThePlatformsErrors) {
+  for (const TFaultCase& c : kFaults) {
+    TMessageRecorder recorder;
+    try {
+      c.run();
+      ADD_FAILURE() << c.call << " raised nothing";
+    } catch (const EMathError& e) {
+      EXPECT_STREQ(e.what(), c.message) << c.call;
+    }
+    EXPECT_TRUE(recorder.texts.empty()) << c.call;
+  }
+}
+
 TEST(GSER, NonConvergenceWarnsAndUsesThePartialSum) {
   TMessageRecorder recorder;
   Extended p, gln;

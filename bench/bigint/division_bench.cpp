@@ -1,4 +1,6 @@
-// The long division next to GMP: a dividend of 2n digits by a divisor of n digits.
+// The long division next to GMP: a dividend of 2n digits by a divisor of n digits. Its other
+// anchor is the schoolbook product of n by n digits (BM_Mult, in multiply_bench.cpp), which
+// does as many group products; ratio_table.py sets the two side by side.
 
 #include <benchmark/benchmark.h>
 

@@ -1,4 +1,5 @@
-// Modular power, gcd and modular inverse next to GMP, on operands of n digits.
+// Modular power (odd moduli in Montgomery's form, even ones with Barrett's reduction), gcd
+// and modular inverse next to GMP, on operands of n digits.
 
 #include <benchmark/benchmark.h>
 
@@ -6,11 +7,12 @@
 
 namespace {
 
-// base^exponent mod modulus, all three of n digits (the modulus odd, as in a primality test).
+// base^exponent mod modulus, of n - 1, n and n digits; the modulus odd, as in a primality
+// test, or even.
 struct TModPowOperands {
-  explicit TModPowOperands(int64_t digits)
+  explicit TModPowOperands(int64_t digits, bool oddModulus = true)
       : base(digits - 1, 21), exponent(digits, 22), modulus(digits, 23) {
-    if (!modulus.ours.IsOdd()) {
+    if (modulus.ours.IsOdd() != oddModulus) {
       modulus.ours.Add(1);
       mpz_add_ui(modulus.gmp.get(), modulus.gmp.get(), 1);
     }
@@ -29,6 +31,24 @@ void BM_ModPow(benchmark::State& state) {
 
 void BM_GmpModPow(benchmark::State& state) {
   const TModPowOperands o(state.range(0));
+  TMpz x;
+  for (auto _ : state) {
+    mpz_powm(x.get(), o.base.gmp.get(), o.exponent.gmp.get(), o.modulus.gmp.get());
+    benchmark::DoNotOptimize(x.get());
+  }
+}
+
+void BM_ModPowEven(benchmark::State& state) {
+  const TModPowOperands o(state.range(0), false);
+  for (auto _ : state) {
+    TInteger x = o.base.ours;
+    x.ModPow(o.exponent.ours, o.modulus.ours);
+    benchmark::DoNotOptimize(x.fDigits.data());
+  }
+}
+
+void BM_GmpModPowEven(benchmark::State& state) {
+  const TModPowOperands o(state.range(0), false);
   TMpz x;
   for (auto _ : state) {
     mpz_powm(x.get(), o.base.gmp.get(), o.exponent.gmp.get(), o.modulus.gmp.get());
@@ -95,6 +115,8 @@ void BM_GmpInvMod(benchmark::State& state) {
 
 BENCHMARK(BM_ModPow)->Arg(100)->Arg(300)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GmpModPow)->Arg(100)->Arg(300)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ModPowEven)->Arg(100)->Arg(300)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GmpModPowEven)->Arg(100)->Arg(300)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Gcd)->Arg(100)->Arg(1000)->Arg(10000);
 BENCHMARK(BM_GmpGcd)->Arg(100)->Arg(1000)->Arg(10000);
 BENCHMARK(BM_InvMod)->Arg(100)->Arg(1000)->Arg(3000);

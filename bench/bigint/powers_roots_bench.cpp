@@ -1,4 +1,4 @@
-// Square roots and the factorial next to GMP.
+// Square and cube roots and the factorial next to GMP.
 
 #include <benchmark/benchmark.h>
 
@@ -24,6 +24,24 @@ void BM_GmpSqroot(benchmark::State& state) {
   }
 }
 
+void BM_CubeRoot(benchmark::State& state) {
+  const TBenchOperand a(state.range(0), 32);
+  for (auto _ : state) {
+    TInteger x = a.ours;
+    x.NRoot(3);
+    benchmark::DoNotOptimize(x.fDigits.data());
+  }
+}
+
+void BM_GmpCubeRoot(benchmark::State& state) {
+  const TBenchOperand a(state.range(0), 32);
+  TMpz x;
+  for (auto _ : state) {
+    mpz_root(x.get(), a.gmp.get(), 3);
+    benchmark::DoNotOptimize(x.get());
+  }
+}
+
 void BM_Factorial(benchmark::State& state) {
   for (auto _ : state) {
     TInteger x(state.range(0));
@@ -42,7 +60,9 @@ void BM_GmpFactorial(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_Sqroot)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_GmpSqroot)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Sqroot)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GmpSqroot)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CubeRoot)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GmpCubeRoot)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Factorial)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GmpFactorial)->Arg(10000)->Unit(benchmark::kMillisecond);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "bench/primes/random_numbers.h"
+#include "bench/primes/reference_factoring.h"
 #include "primes/primes.h"
 
 namespace {
@@ -38,17 +39,36 @@ void BM_GetFactorsTableTopTimesPrime(benchmark::State& state) {
 }
 BENCHMARK(BM_GetFactorsTableTopTimesPrime)->Unit(benchmark::kMicrosecond);
 
-// 2 * 1000033 * 1000037: the table, the wheel to 1000033, then the prime phase.
-void BM_GetFactorsWheelAndPrimePhases(benchmark::State& state) {
+// 2 * 1000033 * 1000037: the table, then a split of the two primes just beyond it.
+void BM_GetFactorsTwoPrimesJustBeyondTable(benchmark::State& state) {
   RunGetFactors(state, {2000140002442});
 }
-BENCHMARK(BM_GetFactorsWheelAndPrimePhases)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GetFactorsTwoPrimesJustBeyondTable)->Unit(benchmark::kMicrosecond);
 
-// 10000019 * 900000000013: the table, then about 2.4 million wheel candidates.
-void BM_GetFactorsWheel1e7(benchmark::State& state) {
+// 10000019 * 900000000013: the table, then a split of a prime near 10^7 from a larger one.
+void BM_GetFactorsPrime1e7TimesPrime(benchmark::State& state) {
   RunGetFactors(state, {10000019LL * 900000000013});
 }
-BENCHMARK(BM_GetFactorsWheel1e7)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GetFactorsPrime1e7TimesPrime)->Unit(benchmark::kMicrosecond);
+
+// 3000000019 * 3030000073: two primes of 32 bits, far beyond the table.
+constexpr int64_t kTwo32BitPrimes = 3000000019LL * 3030000073LL;
+
+void BM_GetFactorsTwo32BitPrimes(benchmark::State& state) {
+  RunGetFactors(state, {kTwo32BitPrimes});
+}
+BENCHMARK(BM_GetFactorsTwo32BitPrimes)->Unit(benchmark::kMicrosecond);
+
+// The anchor: a textbook Pollard-Brent rho and Miller-Rabin with 128-bit remainders.
+void BM_ReferencePollardBrentTwo32BitPrimes(benchmark::State& state) {
+  std::vector<uint64_t> factors;
+  for (auto _ : state) {
+    factors.clear();
+    reference::Factor(kTwo32BitPrimes, factors);
+    benchmark::DoNotOptimize(factors.data());
+  }
+}
+BENCHMARK(BM_ReferencePollardBrentTwo32BitPrimes)->Unit(benchmark::kMicrosecond);
 
 // 897612484786617600, the int64 with the most divisors (103680).
 void BM_GetDivisorsMostDivisors(benchmark::State& state) {

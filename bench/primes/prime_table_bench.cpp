@@ -3,10 +3,12 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <primesieve.hpp>
 #include <vector>
 
-#include "primes/plain_sieve.h"
 #include "bench/primes/random_numbers.h"
+#include "bench/primes/reference_factoring.h"
+#include "primes/plain_sieve.h"
 #include "primes/primes.h"
 
 namespace {
@@ -16,6 +18,16 @@ void BM_PlainSieveTo1000003(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(PlainSievePrimes(1000003).data());
 }
 BENCHMARK(BM_PlainSieveTo1000003)->Unit(benchmark::kMicrosecond);
+
+// The anchor: primesieve's segmented wheel sieve, collecting the same 78499 primes.
+void BM_PrimesieveTo1000003(benchmark::State& state) {
+  for (auto _ : state) {
+    std::vector<int64_t> primes;
+    primesieve::generate_primes(1000003, &primes);
+    benchmark::DoNotOptimize(primes.data());
+  }
+}
+BENCHMARK(BM_PrimesieveTo1000003)->Unit(benchmark::kMicrosecond);
 
 void BM_TPrimesCreate(benchmark::State& state) {
   for (auto _ : state) {
@@ -52,16 +64,30 @@ void BM_IsPrimeBeyondTableRandom(benchmark::State& state) {
 }
 BENCHMARK(BM_IsPrimeBeyondTableRandom);
 
-// Primes near 10^12: division by every table prime.
+// Primes near 10^12.
 void BM_IsPrimeBeyondTablePrime1e12(benchmark::State& state) {
   RunIsPrime(state, PrimesAfter(RandomNumbers(999000000000, 1000000000000, 16)));
 }
 BENCHMARK(BM_IsPrimeBeyondTablePrime1e12)->Unit(benchmark::kMicrosecond);
 
-// A prime near 10^15: the whole table, then about 8.4 million wheel candidates.
-void BM_IsPrimeWheelPrime1e15(benchmark::State& state) {
+// The prime 10^15 + 37.
+void BM_IsPrimePrime1e15(benchmark::State& state) {
   RunIsPrime(state, {1000000000000037});
 }
-BENCHMARK(BM_IsPrimeWheelPrime1e15)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IsPrimePrime1e15)->Unit(benchmark::kMicrosecond);
+
+// The largest int64 prime, 2^63 - 25.
+constexpr int64_t kLargestInt64Prime = 9223372036854775783;
+
+void BM_IsPrimeLargestInt64Prime(benchmark::State& state) {
+  RunIsPrime(state, {kLargestInt64Prime});
+}
+BENCHMARK(BM_IsPrimeLargestInt64Prime)->Unit(benchmark::kMicrosecond);
+
+// The anchor: a textbook deterministic Miller-Rabin with 128-bit remainders.
+void BM_ReferenceMillerRabinLargestInt64Prime(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(reference::IsPrime(kLargestInt64Prime));
+}
+BENCHMARK(BM_ReferenceMillerRabinLargestInt64Prime)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
