@@ -45,3 +45,25 @@ QString MyRngHelpText() {
       "1,000 samples usually give between 49 % and 51 %.\n\n"
       "The first 10 trials are shown in detail, followed by the means over all trials.");
 }
+
+QString LabHelpText() {
+  return QStringLiteral(
+      "The lab tests any generator of its list, or the numbers in a file, two side by side. "
+      "Leave a seed box empty and the clock picks the seed; the results name the seed used, "
+      "so the same run can be made again, here or with rngchisq-cli.\n\n"
+      "Every trial counts its samples into cells and judges the counts by chi-square. "
+      "The views differ in what a sample is:\n"
+      "bins: one value into one of B equal bins, which catches values that do not spread "
+      "evenly over the range;\n"
+      "pairs: two successive values into B × B cells, which catches a value that depends on "
+      "the one before it;\n"
+      "triples: three successive values into B × B × B cells, which also shows the lattice "
+      "that the points of a linear congruential generator lie on;\n"
+      "bytes: every byte of a file or of a generator's raw output into 256 cells, as "
+      "a byte-oriented tool would see it.\n\n"
+      "Over all trials the probabilities should be spread evenly between 0 and 1. The "
+      "Kolmogorov-Smirnov and Anderson-Darling tests say how far they are from that, and a "
+      "source fails when either probability falls below the level. The charts below show the "
+      "last run: the probabilities' histogram and distribution, and the last trial's "
+      "residuals per cell.");
+}

@@ -10,7 +10,6 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -22,16 +21,18 @@
 #include <algorithm>
 #include <exception>
 #include <memory>
-#include <stdexcept>
 
 #include "app/charts_window.h"
 #include "app/demo_page.h"
+#include "app/design_controls.h"
 #include "app/dice_page.h"
 #include "app/digits_test.h"
 #include "app/documentation_window.h"
 #include "app/help_texts.h"
+#include "app/lab_page.h"
 #include "app/message_boxes.h"
 #include "app/quantiles_test.h"
+#include "app/save_text.h"
 #include "app/spin_edit.h"
 #include "app/static_text.h"
 #include "app/trial_p_values.h"
@@ -40,54 +41,8 @@ namespace {
 
 // Sizes are the design's pixels, taken as Qt's device-independent pixels: Qt scales them to
 // the actual screen.
-const QColor kPaleYellow(255, 255, 221);  // colour value 14548991
-constexpr int kPagesWidth = 588;           // the page control's width; the memo takes the rest
-constexpr int kPageMargin = 4;             // below and right of a page's last control
-
-// A font of the given character height in pixels: the first of the families installed.
-QFont DesignFont(const QStringList& families, QFont::StyleHint hint, int pixels) {
-  QFont font;
-  font.setFamilies(families);
-  font.setStyleHint(hint);
-  font.setPixelSize(pixels);
-  return font;
-}
-
-// Arial, or the free font with its metrics.
-QFont ArialFont(int pixels) {
-  return DesignFont({QStringLiteral("Arial"), QStringLiteral("Liberation Sans")},
-                    QFont::SansSerif, pixels);
-}
-
-// Courier, or the free fixed-pitch font with Courier New's metrics.
-QFont CourierFont(int pixels) {
-  QFont font = DesignFont({QStringLiteral("Courier"), QStringLiteral("Courier New"),
-                           QStringLiteral("Liberation Mono")},
-                          QFont::TypeWriter, pixels);
-  font.setFixedPitch(true);
-  return font;
-}
-
-template <class T>
-T* Named(T* widget, const char* name, const QFont& font) {
-  widget->setObjectName(QString::fromLatin1(name));
-  widget->setFont(font);
-  return widget;
-}
-
-// A pale yellow, editable help text that the program never reads.
-QPlainTextEdit* HelpText(QWidget* page, const char* name, QRect geometry, const QString& text,
-                         Qt::ScrollBarPolicy verticalBar) {
-  auto* memo = Named(new QPlainTextEdit(text, page), name, ArialFont(17));
-  memo->setGeometry(geometry);
-  QPalette palette = memo->palette();
-  palette.setColor(QPalette::Base, kPaleYellow);
-  memo->setPalette(palette);
-  memo->setVerticalScrollBarPolicy(verticalBar);
-  memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  memo->setTabChangesFocus(true);
-  return memo;
-}
+constexpr int kPagesWidth = 588;  // the page control's width; the memo takes the rest
+constexpr int kPageMargin = 4;    // below and right of a page's last control
 
 QPushButton* Button(QWidget* page, const char* name, QRect geometry, const QString& caption) {
   auto* button = Named(new QPushButton(page), name, ArialFont(14));
@@ -125,12 +80,15 @@ TSpinEdit* SpinEdit(QWidget* page, const char* name, QRect geometry, int minValu
 }
 
 // Adds a page inside a scroll area, so that a window smaller than designed still reaches every
-// control: the page keeps the size its controls need, and scrolls when the window is smaller.
+// control: the page keeps the size its controls need (the extent of controls placed by hand,
+// or its layout's minimum), and scrolls when the window is smaller.
 void AddPage(QTabWidget* pages, QWidget* page, const QString& caption) {
-  QRect extent;
-  for (QWidget* control : page->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-    extent |= control->geometry();
-  page->setMinimumSize(extent.right() + 1 + kPageMargin, extent.bottom() + 1 + kPageMargin);
+  if (page->layout() == nullptr) {
+    QRect extent;
+    for (QWidget* control : page->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+      extent |= control->geometry();
+    page->setMinimumSize(extent.right() + 1 + kPageMargin, extent.bottom() + 1 + kPageMargin);
+  }
   auto* scroller = new QScrollArea;
   scroller->setObjectName(page->objectName() + QStringLiteral("Scroller"));
   scroller->setFrameShape(QFrame::NoFrame);
@@ -138,15 +96,6 @@ void AddPage(QTabWidget* pages, QWidget* page, const QString& caption) {
   scroller->setWidgetResizable(true);
   scroller->setWidget(page);
   pages->addTab(scroller, caption);
-}
-
-// Writes text to path as it stands; a failure throws with the reason.
-void SaveText(const QString& path, const QString& text) {
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0 || !file.commit())
-    throw std::runtime_error(
-        QStringLiteral("Could not save the results to %1: %2").arg(path, file.errorString())
-            .toStdString());
 }
 
 // Sets the application-wide busy cursor for as long as it lives.
@@ -196,6 +145,7 @@ void TForm1::CreateControls() {
   CreateFirstPage();
   CreateSecondPage();
   CreateThirdPage();
+  AddPage(PageControl1, LabPage = new TLabPage(MemoSink()), QStringLiteral("Lab"));
   PageControl1->setCurrentIndex(0);
 
   DocumentationWnd = new TDocumentationWindow(this);
@@ -372,7 +322,7 @@ void TForm1::SaveResultsActClick() {
       this, QStringLiteral("Save results"), QDir::home().filePath(QStringLiteral("results.txt")),
       QStringLiteral("Text files (*.txt);;All files (*)"));
   if (path.isEmpty()) return;
-  RunGuarded([this, &path] { SaveText(path, Memo1->toPlainText()); });
+  RunGuarded([this, &path] { SaveText(path, Memo1->toPlainText(), QStringLiteral("results")); });
 }
 
 void TForm1::ClearResultsActClick() { Memo1->clear(); }

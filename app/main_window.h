@@ -1,6 +1,6 @@
 #pragma once
-// The main window: the results memo on the left, three pages of tests on the right and the
-// credit line along the bottom.
+// The main window: the results memo on the left, three pages of tests and the lab page on the
+// right and the credit line along the bottom.
 
 #include <QWidget>
 #include <functional>
@@ -15,6 +15,7 @@ class QPushButton;
 class QTabWidget;
 class TChartsWindow;
 class TDocumentationWindow;
+class TLabPage;
 class TSpinEdit;
 class TStaticText;
 
@@ -44,6 +45,7 @@ class TForm1 : public QWidget {
   QLabel* Label3;
   TSpinEdit* SamplesEdt;
   QLabel* Label4;
+  TLabPage* LabPage;  // the fourth page: the generator lab
 
   // Beside the pages: the documentation the credit line opens, the charts of the third page's
   // runs, and the results memo's own entries of its context menu.

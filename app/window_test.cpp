@@ -48,29 +48,6 @@
 
 namespace {
 
-// Closes every modal message box as it appears, keeping its text and icon.
-class TBoxCloser : public QObject {
- public:
-  TBoxCloser() {
-    connect(&timer_, &QTimer::timeout, this, [this] {
-      for (QWidget* widget : QApplication::topLevelWidgets()) {
-        auto* box = qobject_cast<QMessageBox*>(widget);
-        if (box == nullptr || !box->isVisible()) continue;
-        texts.append(box->text());
-        icons.append(box->icon());
-        box->button(QMessageBox::Ok)->click();
-      }
-    });
-    timer_.start(10);
-  }
-
-  QStringList texts;
-  QList<QMessageBox::Icon> icons;
-
- private:
-  QTimer timer_;
-};
-
 // The probabilities of the first ten trials' result lines of one generator.
 QList<double> PrintedProbabilities(const QStringList& lines, const QString& resultStart) {
   QList<double> probabilities;
@@ -148,10 +125,11 @@ class TWindowTest : public QObject {
 
   void captionsAndPageTitles() {
     QCOMPARE(form->windowTitle(), QStringLiteral("Chi-Squared testing of Random Number Generators."));
-    QCOMPARE(form->PageControl1->count(), 3);
+    QCOMPARE(form->PageControl1->count(), 4);  // the three of the design, then the lab
     QCOMPARE(form->PageControl1->tabText(0), QStringLiteral("Chi_Squared Test"));
     QCOMPARE(form->PageControl1->tabText(1), QStringLiteral("  Tolva's Chi-Squared Test  "));
     QCOMPARE(form->PageControl1->tabText(2), QStringLiteral("My RNG Chi-Squared Tests  "));
+    QCOMPARE(form->PageControl1->tabText(3), QStringLiteral("Lab"));
     QCOMPARE(form->PageControl1->currentIndex(), 0);
     QCOMPARE(ButtonCaption(form->CHSQDemoBtn), QStringLiteral("Chi-Squared 1 Demo"));
     QCOMPARE(ButtonCaption(form->TolvaBtn), QStringLiteral("Calculate Tolva results"));
@@ -410,7 +388,9 @@ class TWindowTest : public QObject {
         for (QWidget* control :
              scroller->widget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
           // Within the page, which scrolls through whole; in full view once scrolled to,
-          // unless larger than the view.
+          // unless larger than the view. Controls a page hides (the charts a run has no use
+          // for) are out of the question.
+          if (control->isHidden()) continue;
           QWidget* page = scroller->widget();
           QVERIFY2(page->rect().contains(control->geometry()), qPrintable(control->objectName()));
           const QSize view = scroller->viewport()->size();

@@ -5,6 +5,8 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
@@ -32,6 +34,29 @@ class TWhenShown : public QObject {
 
  private:
   std::function<void(W*)> act_;
+  QTimer timer_;
+};
+
+// Closes every modal message box as it appears, keeping its text and icon.
+class TBoxCloser : public QObject {
+ public:
+  TBoxCloser() {
+    connect(&timer_, &QTimer::timeout, this, [this] {
+      for (QWidget* widget : QApplication::topLevelWidgets()) {
+        auto* box = qobject_cast<QMessageBox*>(widget);
+        if (box == nullptr || !box->isVisible()) continue;
+        texts.append(box->text());
+        icons.append(box->icon());
+        box->button(QMessageBox::Ok)->click();
+      }
+    });
+    timer_.start(10);
+  }
+
+  QStringList texts;
+  QList<QMessageBox::Icon> icons;
+
+ private:
   QTimer timer_;
 };
 

@@ -1,0 +1,30 @@
+#pragma once
+// The fonts and the pale-yellow help texts that the window's pages share.
+
+#include <QFont>
+#include <QPlainTextEdit>
+#include <QRect>
+#include <QString>
+
+// Arial of the given character height in pixels, or the free font with its metrics.
+QFont ArialFont(int pixels);
+
+// Courier of the given character height in pixels, or a free fixed-pitch font with Courier
+// New's metrics.
+QFont CourierFont(int pixels);
+
+// Gives the widget its object name, and its font when given one.
+template <class T>
+T* Named(T* widget, const char* name) {
+  widget->setObjectName(QString::fromLatin1(name));
+  return widget;
+}
+template <class T>
+T* Named(T* widget, const char* name, const QFont& font) {
+  widget->setFont(font);
+  return Named(widget, name);
+}
+
+// A pale yellow, editable help text that the program never reads.
+QPlainTextEdit* HelpText(QWidget* page, const char* name, QRect geometry, const QString& text,
+                         Qt::ScrollBarPolicy verticalBar);
