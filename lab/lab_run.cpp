@@ -43,6 +43,9 @@ struct TCancelled {};
 constexpr uint64_t kCountsBudget = uint64_t{1} << 30;
 // The fewest samples of a part when a long trial is cut into parts for the workers.
 constexpr uint64_t kPartSamples = uint64_t{1} << 18;
+// The most samples a block of whole trials holds (unless one trial has more), so that the
+// progress moves on every few milliseconds.
+constexpr uint64_t kBlockSamples = uint64_t{1} << 22;
 
 // The source opened at `units` values (bytes, for the bytes view) after its beginning, or none.
 std::unique_ptr<TValueSource> OpenAt(const TValueSource& source, TLabView view, uint64_t units) {
@@ -139,7 +142,9 @@ TBlockPlan PlanBlocks(uint32_t trials, uint64_t N, uint64_t cells, unsigned jobs
         std::min<uint64_t>((4 * jobs + trials - 1) / trials, N / kPartSamples));
     return plan;
   }
-  plan.perBlock = static_cast<uint32_t>(TrialsPerBlock(trials, jobs, 64));
+  const auto perBlock = static_cast<uint64_t>(TrialsPerBlock(trials, jobs, 64));
+  plan.perBlock =
+      static_cast<uint32_t>(std::min(perBlock, std::max<uint64_t>(1, kBlockSamples / N)));
   return plan;
 }
 
