@@ -13,7 +13,10 @@ TDocumentationWindow::TDocumentationWindow(QWidget* parent) : QTextBrowser(paren
   setWindowFlag(Qt::Window);
   setWindowTitle(QStringLiteral("rngchisq documentation"));
   setOpenExternalLinks(true);
-  QFile readme(DocumentationPath());
+  const QString path = DocumentationPath();
+  // The README's pictures are found beside it, or in the resources.
+  setSearchPaths({QFileInfo(path).absolutePath(), QStringLiteral(":/doc")});
+  QFile readme(path);
   if (readme.open(QIODevice::ReadOnly)) setMarkdown(QString::fromUtf8(readme.readAll()));
   resize(820, 700);
 }

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFontInfo>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLineSeries>
@@ -278,6 +279,12 @@ class TWindowTest : public QObject {
          block = block.next())
       hasHeading = hasHeading || block.blockFormat().headingLevel() > 0;
     QVERIFY(hasHeading);
+    // The README's picture of the lab page is there too.
+    const QVariant picture = form->DocumentationWnd->loadResource(
+        QTextDocument::ImageResource, QUrl(QStringLiteral("docs/screenshot-lab.png")));
+    QImage image = picture.value<QImage>();
+    if (image.isNull()) image.loadFromData(picture.toByteArray());
+    QVERIFY(!image.isNull());
     form->DocumentationWnd->close();
     QVERIFY(form->StaticText1->font().bold() && form->StaticText1->font().underline());
   }
