@@ -648,6 +648,19 @@ class TLabPageTest : public QObject {
   void screenshot() {
     const QString path = qEnvironmentVariable("RNGCHISQ_LAB_SCREENSHOT");
     if (path.isEmpty()) QSKIP("no RNGCHISQ_LAB_SCREENSHOT path given");
+    // The file boxes as a fresh page has them, without the other tests' files.
+    for (TLabSourceBox* box : {Box(1), Box(2)}) {
+      QTest::mouseClick(box->FileBtn, Qt::LeftButton);
+      Retype(box->FileEdt, QString());
+      box->WordCmb->setFocus();
+      QTest::keyClick(box->WordCmb, Qt::Key_End);
+      Retype(box->LowEdt, QString());
+      Retype(box->HighEdt, QString());
+      QTest::keyClick(box->WordCmb, Qt::Key_Home);
+      QTest::keyClick(box->WordCmb, Qt::Key_Down);
+      QTest::keyClick(box->WordCmb, Qt::Key_Down);
+      QCOMPARE(box->WordCmb->currentData().toInt(), 32);
+    }
     SetRun(TRunInput{"bins", "10", "100", "100000", "0.0001", Generator("randu", "1"),
                      Generator("mt19937", "1")});
     RunToTheEnd();
