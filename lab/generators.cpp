@@ -13,6 +13,7 @@
 
 #include "lab/gsl_errors.h"
 #include "lab/lab_errors.h"
+#include "lab/sample_counting.h"
 #include "platform/system_random.h"
 #include "rng/lcg64.h"
 
@@ -93,7 +94,7 @@ const std::map<std::string, std::string>& GslDescriptions() {
 
 // One of the program's own generators with a state of its own: it outputs each new state.
 template <class TState, TState (*Advance)(TState&), TState (*Jump)(TState, uint64_t)>
-class TOwnSource final : public TValueSource {
+class TOwnSource final : public TValueSource, public TSelfCountingSource {
  public:
   TOwnSource(const char* name, TState seed) : TOwnSource(name, seed, seed) {}
   TOwnSource(std::string name, TState seed, TState state)
@@ -106,6 +107,14 @@ class TOwnSource final : public TValueSource {
     for (size_t i = 0; i < count; ++i) out[i] = Advance(state);
     state_ = state;
     return count;
+  }
+  void CountSamples(TLabView view, const TBinner& binner, uint64_t N, uint32_t* counts) override {
+    TState state = state_;
+    binner.WithBinFunction([&](const auto& bin) {
+      CountSamplesOf(view, [&state] { return uint64_t{Advance(state)}; }, N, binner.Bins(),
+                     counts, bin);
+    });
+    state_ = state;
   }
   std::unique_ptr<TValueSource> OpenAtValue(uint64_t values) const override {
     return std::make_unique<TOwnSource>(name_, seed_, Jump(seed_, values));
@@ -179,7 +188,7 @@ std::optional<std::minstd_rand> EngineAhead(const std::minstd_rand& engine, uint
 
 // An engine of the standard library or PCG, seeded through its constructor.
 template <class TEngine>
-class TEngineSource final : public TValueSource {
+class TEngineSource final : public TValueSource, public TSelfCountingSource {
  public:
   TEngineSource(std::string name, uint64_t seed)
       : TEngineSource(name, seed, TEngine(static_cast<typename TEngine::result_type>(seed))) {}
@@ -195,6 +204,15 @@ class TEngineSource final : public TValueSource {
     for (size_t i = 0; i < count; ++i) out[i] = static_cast<uint64_t>(engine() - TEngine::min());
     engine_ = engine;
     return count;
+  }
+  void CountSamples(TLabView view, const TBinner& binner, uint64_t N, uint32_t* counts) override {
+    TEngine engine = engine_;
+    binner.WithBinFunction([&](const auto& bin) {
+      CountSamplesOf(
+          view, [&engine] { return static_cast<uint64_t>(engine() - TEngine::min()); }, N,
+          binner.Bins(), counts, bin);
+    });
+    engine_ = engine;
   }
   std::unique_ptr<TValueSource> OpenAtValue(uint64_t values) const override {
     const std::optional<TEngine> ahead = EngineAhead(start_, values);

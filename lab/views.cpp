@@ -2,36 +2,17 @@
 
 #include <vector>
 
+#include "lab/sample_counting.h"
+
 namespace {
 
 constexpr uint64_t kCancelCheck = uint64_t{1} << 20;  // samples between looks at the flag
-
-// The bin function and B are taken by value, so that the loop keeps them in registers
-// (through counts they could otherwise be stored to).
-template <class TBin>
-void CountSamples(TLabView view, const uint64_t* v, size_t samples, const uint32_t B,
-                  uint32_t* counts, const TBin bin) {
-  switch (view) {
-    case TLabView::Bins:
-      for (size_t i = 0; i < samples; ++i) ++counts[bin(v[i])];
-      break;
-    case TLabView::Pairs:
-      for (size_t i = 0; i < samples; ++i) ++counts[bin(v[2 * i]) * B + bin(v[2 * i + 1])];
-      break;
-    case TLabView::Triples:
-      for (size_t i = 0; i < samples; ++i)
-        ++counts[(bin(v[3 * i]) * B + bin(v[3 * i + 1])) * B + bin(v[3 * i + 2])];
-      break;
-    case TLabView::Bytes:
-      break;
-  }
-}
 
 // Counts samples of values with the binner's way chosen once for the block.
 void CountBlock(TLabView view, const TBinner& binner, const uint64_t* v, size_t samples,
                 uint32_t* counts) {
   binner.WithBinFunction([&](const auto& bin) {
-    CountSamples(view, v, samples, binner.Bins(), counts, bin);
+    CountSamplesOf(view, [&v] { return *v++; }, samples, binner.Bins(), counts, bin);
   });
 }
 
@@ -110,6 +91,15 @@ uint64_t CellCount(TLabView view, uint32_t B) {
 uint64_t CountTrial(TValueSource& source, TLabView view, const TBinner& binner, uint64_t N,
                     uint32_t* counts, const TStopCheck& stopped) {
   if (view == TLabView::Bytes) return CountBytes(source, N, counts, stopped);
+  if (auto* self = dynamic_cast<TSelfCountingSource*>(&source)) {
+    for (uint64_t done = 0; done < N;) {
+      const uint64_t n = N - done < kCancelCheck ? N - done : kCancelCheck;
+      self->CountSamples(view, binner, n, counts);
+      done += n;
+      if (done < N && Stopped(stopped)) return done * static_cast<uint64_t>(ValuesPerSample(view));
+    }
+    return N * static_cast<uint64_t>(ValuesPerSample(view));
+  }
   constexpr size_t kBlockSamples = 2048;
   const size_t k = static_cast<size_t>(ValuesPerSample(view));
   std::vector<uint64_t> buffer(kBlockSamples * k);

@@ -31,6 +31,17 @@ uint64_t CellCount(TLabView view, uint32_t B);
 // The largest number of cells a view may have.
 constexpr uint64_t kMaxCells = uint64_t{1} << 24;
 
+// A source that counts the samples of a view as it makes its values, which spares a fast
+// generator the round trip of its values through memory. CountTrial uses it when a source
+// offers it.
+class TSelfCountingSource {
+ public:
+  virtual ~TSelfCountingSource() = default;
+  // Counts the next N samples of the view (bins, pairs or triples) into counts.
+  virtual void CountSamples(TLabView view, const TBinner& binner, uint64_t N,
+                            uint32_t* counts) = 0;
+};
+
 // Asked about every million samples whether the count is to stop.
 using TStopCheck = std::function<bool()>;
 

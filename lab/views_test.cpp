@@ -7,6 +7,7 @@
 
 #include <cmath>
 
+#include "lab/generators.h"
 #include "lab/lab_run.h"
 #include "lab/lab_testing.h"
 #include "lab/sources.h"
@@ -158,3 +159,32 @@ TEST(LabViews, BytesOfAStreamAreEveryByteOfTheFile) {
 }
 
 }  // namespace
+
+TEST(LabViews, GeneratorsThatCountTheirOwnSamplesCountWhatTheirValuesGive) {
+  struct TCase {
+    TLabView view;
+    uint32_t B;
+    uint64_t N;
+  };
+  const TCase cases[] = {{TLabView::Bins, 7, 3001},
+                         {TLabView::Bins, 16, (uint64_t{1} << 20) + 3},  // past a count chunk
+                         {TLabView::Pairs, 5, 3001},
+                         {TLabView::Triples, 6, 3001}};
+  for (const char* name : {"platform32", "lcg64", "pcg32", "pcg64", "std_minstd_rand",
+                           "std_mt19937_64", "std_ranlux48", "std_knuth_b"}) {
+    for (const TCase& c : cases) {
+      TStream s;
+      const auto values = OpenGenerator(name, 42);
+      s.range = values->Range();
+      s.values.resize(c.N * static_cast<uint64_t>(ValuesPerSample(c.view)));
+      values->Fill(s.values.data(), s.values.size());
+      const auto counted = OpenGenerator(name, 42);
+      const TLabRun run = RunLab(Params(c.view, c.B, 1, c.N), {counted.get()});
+      const std::vector<uint64_t> plain = PlainCounts(s, c.view, c.B, c.N, 0);
+      EXPECT_EQ(std::vector<uint64_t>(run.sources[0].lastCounts.begin(),
+                                      run.sources[0].lastCounts.end()),
+                plain)
+          << name << " " << ViewName(c.view) << " B " << c.B;
+    }
+  }
+}
