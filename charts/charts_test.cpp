@@ -141,6 +141,33 @@ class TChartsTest : public QObject {
     QCOMPARE(highMark->at(1), QPointF(0.6, 0.0));
   }
 
+  void distributionOfAMillionValuesKeepsItsShapeInFewVertices() {
+    std::vector<double> pValues(1000000);
+    uint64_t x = 88172645463325252u;
+    for (double& p : pValues) {
+      x ^= x << 13, x ^= x >> 7, x ^= x << 17;
+      p = static_cast<double>(x >> 11) * 0x1p-53;
+    }
+    const TPValueSource source = Source("many", pValues);
+    TPValueDistribution distribution;
+    distribution.SetSources({source});
+    const QList<QPointF> steps = LineNamed(distribution.chart(), QStringLiteral("many"))->points();
+    QVERIFY(steps.size() < 40000);
+    QCOMPARE(steps.front(), QPointF(0, 0));
+    QCOMPARE(steps.back(), QPointF(1, 1));
+    // Every vertex lies on the exact distribution, and the step at D is drawn as it is.
+    std::vector<double> sorted = pValues;
+    std::sort(sorted.begin(), sorted.end());
+    for (const QPointF& p : steps) {
+      const auto below = std::upper_bound(sorted.begin(), sorted.end(), p.x()) - sorted.begin();
+      const auto before = std::lower_bound(sorted.begin(), sorted.end(), p.x()) - sorted.begin();
+      QVERIFY(p.y() >= static_cast<double>(before) / 1e6 - 1e-12);
+      QVERIFY(p.y() <= static_cast<double>(below) / 1e6 + 1e-12);
+    }
+    QVERIFY(std::any_of(steps.begin(), steps.end(),
+                        [&](const QPointF& p) { return p.x() == source.ksPosition; }));
+  }
+
   void residualBarsHoldTheResiduals() {
     TResidualBars bars;
     const std::vector<double> r32 = {-1.5, 0.25, 2.0, -0.75};

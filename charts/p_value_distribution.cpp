@@ -9,6 +9,28 @@
 
 namespace {
 
+// Steps closer than this on both axes are drawn as one: far below a pixel of any chart.
+constexpr double kStepResolution = 1.0 / 8192;
+
+// The vertices of the empirical distribution of sorted p-values, from (0, 0) to (1, 1): a
+// step up of 1/n at each value. Of a run of steps that together move less than
+// kStepResolution on both axes only the last is kept (so a million values make at most some
+// tens of thousands of vertices); the step at `keep` is always there.
+QList<QPointF> StepVertices(const std::vector<double>& sorted, double keep) {
+  const double n = static_cast<double>(sorted.size());
+  QList<QPointF> vertices{{0, 0}};
+  for (size_t i = 0; i < sorted.size(); ++i) {
+    const QPointF& last = vertices.back();
+    const double top = static_cast<double>(i + 1) / n;
+    const bool near = sorted[i] - last.x() < kStepResolution && top - last.y() < kStepResolution;
+    if (near && i + 1 < sorted.size() && sorted[i] != keep) continue;
+    vertices.append({sorted[i], static_cast<double>(i) / n});
+    vertices.append({sorted[i], top});
+  }
+  vertices.append({1, 1});
+  return vertices;
+}
+
 // The empirical distribution's level at x that lies D from the diagonal: the step's top
 // (share of values at or below x) or its foot (share below x).
 double MarkLevel(const std::vector<double>& sorted, double x, double D) {
@@ -50,15 +72,9 @@ void TPValueDistribution::SetSources(const std::vector<TPValueSource>& sources) 
     const TPValueSource& source = sources[index];
     std::vector<double> sorted = source.pValues;
     std::sort(sorted.begin(), sorted.end());
-    const double n = static_cast<double>(sorted.size());
     auto* steps = new QLineSeries;
     steps->setName(QString::fromStdString(source.name));
-    steps->append(0, 0);
-    for (size_t i = 0; i < sorted.size(); ++i) {
-      steps->append(sorted[i], static_cast<double>(i) / n);
-      steps->append(sorted[i], static_cast<double>(i + 1) / n);
-    }
-    steps->append(1, 1);
+    steps->replace(StepVertices(sorted, source.ksPosition));
     steps->setPen(QPen(SourceColour(index), 2));
     add(steps);
     if (sorted.empty()) continue;
