@@ -10,6 +10,7 @@
 #include <optional>
 #include <ostream>
 #include <sstream>
+#include <utility>
 
 #include "lab/generators.h"
 #include "lab/integer_text.h"
@@ -47,13 +48,17 @@ uint64_t IntegerOption(const std::string& name, const std::string& text, uint64_
   return static_cast<uint64_t>(*value);
 }
 
+// The two 64-bit integers of a text "A<separator>B", none for each that is not one.
+using TIntegerPair = std::pair<std::optional<TInt128>, std::optional<TInt128>>;
+TIntegerPair IntegerPair(const std::string& text, const std::string& separator) {
+  const size_t at = text.find(separator);
+  if (at == std::string::npos) return {};
+  return {ParseInteger64(text.substr(0, at)), ParseInteger64(text.substr(at + separator.size()))};
+}
+
 // LO..HI, each a 64-bit integer, LO <= HI, at most 2^64 values.
 void ParseTextRange(const std::string& text, TStreamFormat& stream) {
-  const size_t dots = text.find("..");
-  const std::optional<TInt128> lo =
-      dots == std::string::npos ? std::nullopt : ParseInteger64(text.substr(0, dots));
-  const std::optional<TInt128> hi =
-      dots == std::string::npos ? std::nullopt : ParseInteger64(text.substr(dots + 2));
+  const auto [lo, hi] = IntegerPair(text, "..");
   if (!lo || !hi || *lo > *hi || *hi - *lo > TInt128(~uint64_t{0}))
     throw TLabArgumentError("--text takes LO..HI, two integers of 64 bits with LO <= HI and "
                             "at most 2^64 values between");
@@ -64,11 +69,7 @@ void ParseTextRange(const std::string& text, TStreamFormat& stream) {
 
 // K/M, 1 <= K <= M <= the run's trials.
 void ParseSlice(const std::string& text, TLabParams& params) {
-  const size_t slash = text.find('/');
-  const std::optional<TInt128> index =
-      slash == std::string::npos ? std::nullopt : ParseInteger64(text.substr(0, slash));
-  const std::optional<TInt128> count =
-      slash == std::string::npos ? std::nullopt : ParseInteger64(text.substr(slash + 1));
+  const auto [index, count] = IntegerPair(text, "/");
   if (!index || !count || *index < 1 || *index > *count || *count > params.trials)
     throw TLabArgumentError("--slice takes K/M with 1 <= K <= M <= the trials (" +
                             std::to_string(params.trials) + ")");
