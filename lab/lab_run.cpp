@@ -117,6 +117,12 @@ struct TOutcome {
   Extended chiSquare, pValue;
 };
 
+// The chi-square of one trial's counts over the cells and its tail.
+TOutcome Judge(const uint32_t* counts, uint64_t cells, uint64_t N) {
+  const Extended chiSquare = ChiSquareStatistic(counts, cells, N);
+  return {chiSquare, ChiSquareTail(cells - 1, chiSquare)};
+}
+
 // What a block hands to the caller, per source: the outcomes of its trials and the counts of
 // its last trial, or the counts of its part of a trial.
 struct TSlot {
@@ -245,10 +251,7 @@ class TRunner {
           }
           break;
         }
-        if (plan_.parts == 1) {
-          const Extended chiSquare = ChiSquareStatistic(counts.data(), run_.cells, params_.samples);
-          outcomes.push_back({chiSquare, ChiSquareTail(run_.cells - 1, chiSquare)});
-        }
+        if (plan_.parts == 1) outcomes.push_back(Judge(counts.data(), run_.cells, params_.samples));
       }
     }
     if (shortAt) throw ShortInput(params_, sources_[shortAt->second].source->Name(), shortRead);
@@ -264,8 +267,7 @@ class TRunner {
       if (block % plan_.parts != plan_.parts - 1) return;
       for (size_t s = 0; s < sources_.size(); ++s) {
         std::vector<uint32_t>& total = trialCounts_[s];
-        const Extended chiSquare = ChiSquareStatistic(total.data(), run_.cells, params_.samples);
-        Record(s, {chiSquare, ChiSquareTail(run_.cells - 1, chiSquare)});
+        Record(s, Judge(total.data(), run_.cells, params_.samples));
         run_.sources[s].lastCounts = total;
         std::fill(total.begin(), total.end(), 0u);
       }
