@@ -4,10 +4,13 @@
 # switch of the rounding mode.
 add_compile_options(-march=x86-64-v2)
 
+# The sanitizers also catch float-to-integer conversions out of range and float division by
+# zero, which plain UBSan lets pass.
+set(RNGCHISQ_SANITIZERS address,undefined,float-cast-overflow,float-divide-by-zero)
 if(RNGCHISQ_SANITIZE)
-  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all
-                      -D_GLIBCXX_ASSERTIONS)
-  add_link_options(-fsanitize=address,undefined)
+  add_compile_options(-fsanitize=${RNGCHISQ_SANITIZERS} -fno-omit-frame-pointer
+                      -fno-sanitize-recover=all -D_GLIBCXX_ASSERTIONS)
+  add_link_options(-fsanitize=${RNGCHISQ_SANITIZERS})
 endif()
 
 # rngchisq_library(NAME SOURCES ... [DEPS ...]): a static library rngchisq_NAME with the

@@ -16,21 +16,20 @@
 #include "parallel/trial_blocks.h"
 #include "platform/interrupt.h"
 
-namespace {
-
-// The largest B of a view: its cells stay within kMaxCells.
-uint32_t MaxBins(TLabView view) {
+uint32_t LabMaxBins(TLabView view) {
   switch (view) {
     case TLabView::Pairs:
       return 4096;
     case TLabView::Triples:
+    case TLabView::Bytes:
       return 256;
     case TLabView::Bins:
-    case TLabView::Bytes:
       break;
   }
   return 65536;
 }
+
+namespace {
 
 std::string RangeText(const TValueRange& range) {
   return IntegerText(range.min) + ".." + IntegerText(range.Max());
@@ -313,12 +312,19 @@ TTrialRange SliceTrials(uint32_t T, const TLabSlice& slice) {
 const char* VerdictName(TVerdict verdict) { return verdict == TVerdict::Pass ? "pass" : "fail"; }
 
 void CheckLabParams(const TLabParams& params, const std::vector<TValueSource*>& sources) {
-  if (params.view != TLabView::Bytes && (params.bins < 2 || params.bins > MaxBins(params.view)))
-    throw TLabArgumentError(std::string("--bins takes an integer from 2 to ") +
-                            std::to_string(MaxBins(params.view)) + " for the " +
-                            ViewName(params.view) + " view");
-  if (params.trials < 1) throw TLabArgumentError("--trials takes an integer from 1");
-  if (params.samples < 1) throw TLabArgumentError("--samples takes an integer from 1");
+  const auto range = [](uint64_t min, uint64_t max) {
+    return "an integer from " + std::to_string(min) + " to " + std::to_string(max);
+  };
+  if (params.view != TLabView::Bytes &&
+      (params.bins < kLabMinBins || params.bins > LabMaxBins(params.view)))
+    throw TLabParamError("bins", range(kLabMinBins, LabMaxBins(params.view)) + " for the " +
+                                     ViewName(params.view) + " view");
+  if (params.trials < 1 || params.trials > kLabMaxTrials)
+    throw TLabParamError("trials", range(1, kLabMaxTrials));
+  if (params.samples < 1 || params.samples > kLabMaxSamples)
+    throw TLabParamError("samples", range(1, kLabMaxSamples));
+  if (!(params.level > 0) || !(params.level < kLabMaxLevel))
+    throw TLabParamError("level", "a number between 0 and 0.5, such as 0.0001");
   if (params.view != TLabView::Bytes) return;
   for (TValueSource* source : sources)
     if (source->Range().WholeBits() == 0)

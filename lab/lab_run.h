@@ -30,6 +30,17 @@ struct TTrialRange {
 };
 TTrialRange SliceTrials(uint32_t T, const TLabSlice& slice);
 
+// The ranges of a run's parameters, which every front end and a part of a sliced run share.
+// B is from 2 up to the view's largest (LabMaxBins); the level lies strictly between 0 and 0.5.
+inline constexpr uint32_t kLabMinBins = 2;
+inline constexpr uint32_t kLabMaxTrials = 1000000;
+inline constexpr uint64_t kLabMaxSamples = 4294967295u;
+inline constexpr Extended kLabMaxLevel = 0.5L;
+
+// The largest B of a view: its cells stay within kMaxCells (256 for the bytes view, whose
+// cells are fixed).
+uint32_t LabMaxBins(TLabView view);
+
 struct TLabParams {
   TLabView view = TLabView::Bins;
   uint32_t bins = 10;        // B, 2 ... 65536; 256 for the bytes view
@@ -78,8 +89,9 @@ struct TLabControl {
   unsigned jobs = 1;
 };
 
-// Checks that the view can take these sources and parameters: B within the view's limits,
-// the bytes view only for sources of 2^8, 2^16, 2^32 or 2^64 values. Throws TLabArgumentError.
+// Checks that the view can take these sources and parameters: each parameter within its range
+// (else TLabParamError), the bytes view only for sources of 2^8, 2^16, 2^32 or 2^64 values
+// (else TLabArgumentError).
 void CheckLabParams(const TLabParams& params, const std::vector<TValueSource*>& sources);
 
 // Runs the trials (of the slice, when given), the sources side by side within each trial. Throws TLabArgumentError as

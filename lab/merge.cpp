@@ -3,99 +3,281 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
+#include <set>
 
 #include "lab/exact_number.h"
+#include "lab/generators.h"
 #include "lab/lab_errors.h"
+#include "lab/lab_output.h"
+#include "lab/sources.h"
+#include "lab/streams.h"
+#include "platform/error_text.h"
+#include "platform/interrupt.h"
 
 namespace {
 
 using nlohmann::json;
 
-// A part's fields, read and checked.
-struct TPart {
-  std::string name;
-  TLabRun run;
-  TLabSlice slice;
-  uint32_t sliceTrials = 0;
-};
+// Room for the run's fields, the sources' names and their second level.
+constexpr size_t kPartHeaderBytes = size_t{64} << 10;
+// A trial of a source: two numbers and their exact texts, indented.
+constexpr size_t kPartTrialBytes = 256;
+// The most slices a refusal names one by one.
+constexpr uint32_t kMissingNamed = 5;
 
 [[noreturn]] void Refuse(const std::string& message) { throw TLabArgumentError(message); }
 
-const json& Field(const TPart& part, const json& object, const char* key) {
-  if (!object.is_object() || !object.contains(key))
-    Refuse(part.name + " has no \"" + key + "\": not a part of a sliced run "
-           "(rngchisq-cli test ... --slice K/M --format json)");
-  return object.at(key);
-}
+// What a first pass over the text finds without building the document: a key given twice
+// (which the document would keep only once), the slice's trials and the number of sources.
+class TPartScan final : public json::json_sax_t {
+ public:
+  std::string duplicate;  // the key given twice, if any
+  uint64_t sliceTrials = 0;
+  size_t sources = 0;
 
-template <class T>
-T Get(const TPart& part, const json& object, const char* key) {
-  try {
-    return Field(part, object, key).get<T>();
-  } catch (const json::exception&) {
-    Refuse(part.name + ": \"" + key + "\" is not what a part of a sliced run holds");
+  bool null() override { return Value(); }
+  bool boolean(bool) override { return Value(); }
+  bool number_integer(json::number_integer_t) override { return Value(); }
+  bool number_unsigned(json::number_unsigned_t value) override {
+    if (At("slice", "trials")) sliceTrials = value;
+    return Value();
   }
+  bool number_float(json::number_float_t, const std::string&) override { return Value(); }
+  bool string(std::string&) override { return Value(); }
+  bool binary(json::binary_t&) override { return Value(); }
+  bool start_object(size_t) override {
+    Value();
+    frames_.push_back({true, {}, {}});
+    return true;
+  }
+  bool key(std::string& name) override {
+    if (!frames_.back().keys.insert(name).second) {
+      duplicate = name;
+      return false;
+    }
+    frames_.back().key = name;
+    return true;
+  }
+  bool end_object() override {
+    frames_.pop_back();
+    return true;
+  }
+  bool start_array(size_t) override {
+    Value();
+    frames_.push_back({false, {}, {}});
+    return true;
+  }
+  bool end_array() override {
+    frames_.pop_back();
+    return true;
+  }
+  bool parse_error(size_t, const std::string&, const nlohmann::detail::exception&) override {
+    return false;
+  }
+
+ private:
+  struct TFrame {
+    bool object;
+    std::string key;
+    std::set<std::string> keys;
+  };
+  bool At(const char* outer, const char* inner) const {
+    return frames_.size() == 2 && frames_[0].key == outer && frames_[1].object &&
+           frames_[1].key == inner;
+  }
+  bool Value() {
+    if (frames_.size() == 2 && frames_[0].key == "sources" && !frames_[1].object) ++sources;
+    return true;
+  }
+  std::vector<TFrame> frames_;
+};
+
+// A JSON pointer ("/sources/0/seed") as the messages name a field ("sources[0].seed").
+std::string FieldName(const std::string& pointer) {
+  std::string name;
+  size_t at = 1;
+  while (at <= pointer.size() && !pointer.empty()) {
+    const size_t end = std::min(pointer.find('/', at), pointer.size());
+    const std::string token = pointer.substr(at, end - at);
+    const bool index = !token.empty() && token.find_first_not_of("0123456789") == std::string::npos;
+    name += index ? "[" + token + "]" : (name.empty() ? "" : ".") + token;
+    at = end + 1;
+  }
+  return EscapedText(name);
 }
 
-Extended Exact(const TPart& part, const std::string& text) {
-  const std::optional<Extended> value = ParseExactNumber(text);
-  if (!value) Refuse(part.name + ": '" + text + "' is not a number");
-  return *value;
+// Reads the fields of one part, refusing the first that is not what a part holds.
+class TPartReader {
+ public:
+  explicit TPartReader(const std::string& name) : name_(EscapedText(name)) {}
+
+  [[noreturn]] void Bad(const std::string& field, const std::string& what) const {
+    Refuse(name_ + ": \"" + field + "\" " + what);
+  }
+
+  [[noreturn]] void Missing(const std::string& field) const {
+    Refuse(name_ + " has no \"" + field + "\": not a part of a sliced run "
+           "(rngchisq-cli test ... --slice K/M --format json)");
+  }
+
+  const json& Member(const json& object, const std::string& field, const char* key) const {
+    const auto at = object.find(key);
+    if (at == object.end()) Missing(field);
+    return *at;
+  }
+
+  const json& Object(const json& object, const std::string& field, const char* key) const {
+    const json& value = Member(object, field, key);
+    if (!value.is_object()) Bad(field, "must be an object");
+    return value;
+  }
+
+  uint64_t Unsigned(const json& object, const std::string& field, const char* key, uint64_t min,
+                    uint64_t max) const {
+    const json& value = Member(object, field, key);
+    if (!value.is_number_unsigned() || value.get<uint64_t>() < min || value.get<uint64_t>() > max)
+      Bad(field, "must be an integer from " + std::to_string(min) + " to " + std::to_string(max));
+    return value.get<uint64_t>();
+  }
+
+  std::string Text(const json& object, const std::string& field, const char* key) const {
+    const json& value = Member(object, field, key);
+    if (!value.is_string()) Bad(field, "must be a string");
+    return value.get<std::string>();
+  }
+
+  // An exact number within lo ... hi.
+  Extended Exact(const json& value, const std::string& field, Extended lo, Extended hi,
+                 const char* range) const {
+    const std::optional<Extended> number =
+        value.is_string() ? ParseExactNumber(value.get<std::string>()) : std::nullopt;
+    if (!number || !(*number >= lo && *number <= hi))
+      Bad(field, std::string("must be the exact text of a number ") + range);
+    return *number;
+  }
+
+  // A list of exactly n exact numbers within lo ... hi.
+  std::vector<Extended> ExactList(const json& object, const std::string& field, const char* key,
+                                  size_t n, Extended lo, Extended hi, const char* range) const {
+    const json& list = Member(object, field, key);
+    if (!list.is_array() || list.size() != n)
+      Bad(field, "must list one number per trial of the slice (" + std::to_string(n) + ")");
+    std::vector<Extended> values;
+    for (size_t i = 0; i < n; ++i)
+      values.push_back(Exact(list[i], field + "[" + std::to_string(i) + "]", lo, hi, range));
+    return values;
+  }
+
+  const std::string& Name() const { return name_; }
+
+ private:
+  std::string name_;
+};
+
+// A part's run and slice, read and checked.
+struct TPart {
+  std::string name;  // as messages show it
+  TLabRun run;
+  TLabSlice slice;
+};
+
+TLabSourceResult ReadSource(const TPartReader& r, const json& entry, size_t s,
+                            uint32_t sliceTrials) {
+  const std::string field = "sources[" + std::to_string(s) + "]";
+  if (!entry.is_object()) r.Bad(field, "must be an object");
+  TLabSourceResult source;
+  source.name = r.Text(entry, field + ".name", "name");
+  if (source.name.empty()) r.Bad(field + ".name", "must not be empty");
+  const json& seed = r.Member(entry, field + ".seed", "seed");
+  if (!seed.is_null()) {
+    // A generator NAME@SEED with a seed it takes.
+    const size_t at = source.name.rfind('@');
+    const TGeneratorInfo* info =
+        at == std::string::npos ? nullptr : FindGenerator(source.name.substr(0, at));
+    if (info == nullptr) r.Bad(field + ".seed", "must be null: " + EscapedText(source.name) +
+                                                    " is not a generator NAME@SEED");
+    source.seed = r.Unsigned(entry, field + ".seed", "seed", 0, info->maxSeed);
+    if (source.name.substr(at + 1) != std::to_string(*source.seed))
+      r.Bad(field + ".seed", "must be the seed of " + EscapedText(source.name));
+  }
+  const json& exact = r.Object(entry, field + ".exact", "exact");
+  constexpr Extended kInfinity = HUGE_VALL;
+  source.chiSquare = r.ExactList(exact, field + ".exact.chi_square", "chi_square", sliceTrials,
+                                 0, std::nextafter(kInfinity, 0.0L), "from 0, finite");
+  source.pValue =
+      r.ExactList(exact, field + ".exact.p_value", "p_value", sliceTrials, 0, 1, "from 0 to 1");
+  return source;
 }
 
 TPart ReadPart(const TLabPart& given) {
+  const TPartReader r(given.name);
+  TPartScan scan;
+  const bool wellFormed = json::sax_parse(given.json, &scan);
+  if (!scan.duplicate.empty()) r.Bad(EscapedText(scan.duplicate), "is given twice");
+  if (!wellFormed) Refuse(r.Name() + " is not JSON: not a part of a sliced run");
+  if (scan.sliceTrials == 0) r.Missing("slice.trials");
+  const size_t most = LabPartBytesMax(scan.sliceTrials, std::min<size_t>(scan.sources, 2));
+  if (given.json.size() > most)
+    Refuse(r.Name() + " has " + std::to_string(given.json.size()) +
+           " bytes, more than a part of its trials can hold (" + std::to_string(most) + ")");
+  const json document = json::parse(given.json);
+  if (!document.is_object()) Refuse(r.Name() + " is not a part of a sliced run");
+
   TPart part;
-  part.name = given.name;
-  json document;
-  try {
-    document = json::parse(given.json);
-  } catch (const json::exception&) {
-    Refuse(part.name + " is not JSON: not a part of a sliced run");
-  }
-  const json& slice = Field(part, document, "slice");
-  part.slice.index = Get<uint32_t>(part, slice, "index");
-  part.slice.count = Get<uint32_t>(part, slice, "count");
-  part.sliceTrials = Get<uint32_t>(part, slice, "trials");
+  part.name = r.Name();
   TLabParams& p = part.run.params;
-  const std::optional<TLabView> view = ParseView(Get<std::string>(part, document, "view"));
-  if (!view) Refuse(part.name + ": unknown view");
+  const std::string viewName = r.Text(document, "view", "view");
+  const std::optional<TLabView> view = ParseView(viewName);
+  if (!view) r.Bad("view", "must be bins, pairs, triples or bytes");
   p.view = *view;
-  p.bins = Get<uint32_t>(part, document, "bins");
-  p.trials = Get<uint32_t>(part, document, "trials");
-  p.samples = Get<uint64_t>(part, document, "samples");
-  p.level = Exact(part, Get<std::string>(part, document, "level_exact"));
-  part.run.cells = Get<uint64_t>(part, document, "cells");
-  part.run.streamFormat = Get<std::string>(part, document, "stream_format");
-  const json& sources = Field(part, document, "sources");
-  if (!sources.is_array()) Refuse(part.name + ": \"sources\" is not a list");
-  for (const json& entry : sources) {
-    TLabSourceResult& source = part.run.sources.emplace_back();
-    source.name = Get<std::string>(part, entry, "name");
-    const json& seed = Field(part, entry, "seed");
-    if (!seed.is_null()) source.seed = Get<uint64_t>(part, entry, "seed");
-    const json& exact = Field(part, entry, "exact");
-    for (const std::string& x : Get<std::vector<std::string>>(part, exact, "chi_square"))
-      source.chiSquare.push_back(Exact(part, x));
-    for (const std::string& x : Get<std::vector<std::string>>(part, exact, "p_value"))
-      source.pValue.push_back(Exact(part, x));
-    if (source.chiSquare.size() != part.sliceTrials || source.pValue.size() != part.sliceTrials)
-      Refuse(part.name + ": " + source.name + " has not one result per trial of the slice");
+  const uint32_t minBins = p.view == TLabView::Bytes ? 256 : kLabMinBins;
+  p.bins = static_cast<uint32_t>(r.Unsigned(document, "bins", "bins", minBins, LabMaxBins(p.view)));
+  p.trials = static_cast<uint32_t>(r.Unsigned(document, "trials", "trials", 1, kLabMaxTrials));
+  p.samples = r.Unsigned(document, "samples", "samples", 1, kLabMaxSamples);
+  p.level = r.Exact(r.Member(document, "level_exact", "level_exact"), "level_exact",
+                    std::nextafter(0.0L, 1.0L), std::nextafter(kLabMaxLevel, 0.0L),
+                    "between 0 and 0.5");
+  const std::string format = r.Text(document, "stream_format", "stream_format");
+  if (!ParseStreamFormatText(format))
+    r.Bad("stream_format", "must be \"word W\" (W 8, 16, 32 or 64) or \"text LO..HI\"");
+  part.run.streamFormat = format;
+
+  const json& slice = r.Object(document, "slice", "slice");
+  part.slice.count = static_cast<uint32_t>(r.Unsigned(slice, "slice.count", "count", 1, p.trials));
+  part.slice.index =
+      static_cast<uint32_t>(r.Unsigned(slice, "slice.index", "index", 1, part.slice.count));
+  p.slice = part.slice;
+  const TTrialRange trials = SliceTrials(p.trials, part.slice);
+  r.Unsigned(slice, "slice.trials", "trials", trials.count, trials.count);
+  part.run.firstTrial = trials.first;
+  part.run.trialsDone = trials.count;
+  part.run.cells = CellCount(p.view, p.bins);
+
+  const json& sources = r.Member(document, "sources", "sources");
+  if (!sources.is_array() || sources.empty() || sources.size() > 2)
+    r.Bad("sources", "must list one or two sources");
+  for (size_t s = 0; s < sources.size(); ++s) {
+    part.run.sources.push_back(ReadSource(r, sources[s], s, trials.count));
+    JudgeSource(part.run.sources.back(), p.level);
   }
-  if (part.slice.count < 1 || part.slice.index < 1 || part.slice.index > part.slice.count)
-    Refuse(part.name + ": slice " + std::to_string(part.slice.index) + " of " +
-           std::to_string(part.slice.count) + " is not a slice");
-  if (SliceTrials(p.trials, part.slice).count != part.sliceTrials)
-    Refuse(part.name + ": slice " + std::to_string(part.slice.index) + " of " +
-           std::to_string(part.slice.count) + " of " + std::to_string(p.trials) +
-           " trials does not hold " + std::to_string(part.sliceTrials));
+
+  // Every other field is what the part's own trials give: the part as the runner writes it.
+  const json diff = json::diff(json::parse(LabJson(part.run)), document);
+  if (!diff.empty()) {
+    const std::string op = diff[0]["op"], field = FieldName(diff[0]["path"]);
+    if (op == "add") r.Bad(field, "is not a field of a part");
+    if (op == "remove") r.Missing(field);
+    r.Bad(field, "is not what the part's own fields and trials give");
+  }
   return part;
 }
 
 std::string SourcesText(const TLabRun& run) {
   std::string text;
   for (const TLabSourceResult& source : run.sources)
-    text += (text.empty() ? "" : ", ") + source.name;
+    text += (text.empty() ? "" : ", ") + EscapedText(source.name);
   return text;
 }
 
@@ -125,12 +307,44 @@ void CheckSameRun(const TPart& first, const TPart& part) {
            std::to_string(part.slice.count));
 }
 
+// Refuses a run whose slices are not all there, naming the first few missing and their count.
+void CheckAllSlices(const std::map<uint32_t, const TPart*>& byIndex, uint32_t M) {
+  const uint64_t missing = M - byIndex.size();
+  if (missing == 0) return;
+  std::string named;
+  uint32_t shown = 0;
+  for (uint32_t k = 1; k <= M && shown < kMissingNamed; ++k) {
+    if (byIndex.contains(k)) continue;
+    named += (named.empty() ? "" : ", ") + std::to_string(k);
+    ++shown;
+  }
+  if (missing > shown) named += " and " + std::to_string(missing - shown) + " more";
+  Refuse(std::string(missing == 1 ? "slice " : "slices ") + named + " of " + std::to_string(M) +
+         " missing");
+}
+
 }  // namespace
+
+size_t LabPartBytesMax(uint64_t sliceTrials, size_t sources) {
+  return kPartHeaderBytes + static_cast<size_t>(sliceTrials) * sources * kPartTrialBytes;
+}
+
+TLabPart ReadLabPart(const std::string& path) {
+  std::optional<std::string> text =
+      ReadWholeStream(path, LabPartBytesMax(kLabMaxTrials, 2));
+  if (!text)
+    Refuse(StreamMessageName(path) + " is larger than any part of a sliced run can be (" +
+           std::to_string(LabPartBytesMax(kLabMaxTrials, 2)) + " bytes)");
+  return {path, std::move(*text)};
+}
 
 TLabRun MergeLabParts(const std::vector<TLabPart>& given) {
   if (given.empty()) Refuse("merge takes the parts of one run: PART...");
   std::vector<TPart> parts;
-  for (const TLabPart& part : given) parts.push_back(ReadPart(part));
+  for (const TLabPart& part : given) {
+    ThrowIfInterrupted();
+    parts.push_back(ReadPart(part));
+  }
   const uint32_t M = parts.front().slice.count;
   std::map<uint32_t, const TPart*> byIndex;
   for (const TPart& part : parts) {
@@ -140,16 +354,12 @@ TLabRun MergeLabParts(const std::vector<TLabPart>& given) {
       Refuse("slice " + std::to_string(part.slice.index) + " of " + std::to_string(M) +
              " is given twice: " + at->second->name + ", " + part.name);
   }
-  std::string missing;
-  for (uint32_t k = 1; k <= M; ++k)
-    if (!byIndex.contains(k)) missing += (missing.empty() ? "" : ", ") + std::to_string(k);
-  if (!missing.empty())
-    Refuse("slice" + std::string(missing.find(',') == std::string::npos ? " " : "s ") + missing +
-           " of " + std::to_string(M) + " missing");
+  CheckAllSlices(byIndex, M);
 
   TLabRun run = parts.front().run;
   run.params.slice.reset();
   run.streamFormat.clear();
+  run.firstTrial = 0;
   for (TLabSourceResult& source : run.sources) {
     source.chiSquare.clear();
     source.pValue.clear();

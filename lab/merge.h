@@ -2,6 +2,8 @@
 // The parts of a run sliced over machines (test --slice K/M --format json) joined into the
 // run itself, as if it had run in one piece.
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -13,7 +15,18 @@ struct TLabPart {
   std::string json;
 };
 
-// The run the parts are the slices of, judged anew. Throws TLabArgumentError naming what is
-// wrong when a part is not a slice, the parts belong to different runs (view, bins, trials,
-// samples, level, stream format, sources or seeds differ), or slices are missing or repeated.
+// The most bytes a part of a slice of the given trials and sources may take: what the runner
+// writes, with room for indentation by a JSON tool.
+size_t LabPartBytesMax(uint64_t sliceTrials, size_t sources);
+
+// Reads a part from a file ("-": standard input). Throws TLabRunError when it cannot be read,
+// TLabArgumentError when it is larger than any part can be, EInterrupted on Ctrl+C.
+TLabPart ReadLabPart(const std::string& path);
+
+// The run the parts are the slices of, judged anew. Each part is checked as strictly as the
+// command line that wrote it: every field present once, of its type and within its range
+// (integers exact), the trials' results finite and the probabilities within 0 ... 1, and
+// every other field as the part's own trials give it. Throws TLabArgumentError naming the part
+// and the field when one is not, when the parts belong to different runs (naming what
+// differs), or when slices are missing (the first few and their count) or repeated.
 TLabRun MergeLabParts(const std::vector<TLabPart>& parts);

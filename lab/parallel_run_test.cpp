@@ -242,7 +242,7 @@ TEST(MergeLabParts, RefusesPartsThatDoNotMakeOneRun) {
       {{parts[0], bins2, parts[2]}, "part2 and part1 are parts of different runs: their bins differ (11, 10)"},
       {{parts[0], seed2, parts[2]}, "part2 and part1 are parts of different runs: their sources differ (platform32@6, platform32@5)"},
       {{parts[0], of4}, "part2 and part1 are parts of different runs: their numbers of slices differ (4, 3)"},
-      {{notSliced}, "whole.json has no \"slice\": not a part of a sliced run"},
+      {{notSliced}, "whole.json has no \"slice.trials\": not a part of a sliced run"},
       {{{"junk.json", "{not json"}}, "junk.json is not JSON"},
   };
   for (const TCase& c : cases) {

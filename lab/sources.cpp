@@ -6,9 +6,35 @@
 #include <limits>
 
 #include "lab/generators.h"
+#include "lab/integer_text.h"
 #include "lab/lab_errors.h"
 #include "lab/streams.h"
 #include "platform/performance_counter.h"
+
+std::optional<TStreamFormat> ParseTextRange(const std::string& text) {
+  const size_t at = text.find("..");
+  if (at == std::string::npos) return std::nullopt;
+  const std::optional<TInt128> lo = ParseInteger64(text.substr(0, at));
+  const std::optional<TInt128> hi = ParseInteger64(text.substr(at + 2));
+  if (!lo || !hi || *lo >= *hi || *hi - *lo > TInt128(~uint64_t{0})) return std::nullopt;
+  TStreamFormat format;
+  format.text = true;
+  format.lo = *lo;
+  format.hi = *hi;
+  return format;
+}
+
+std::string StreamFormatText(const TStreamFormat& format) {
+  return format.text ? "text " + IntegerText(format.lo) + ".." + IntegerText(format.hi)
+                     : "word " + std::to_string(format.wordBits);
+}
+
+std::optional<TStreamFormat> ParseStreamFormatText(const std::string& text) {
+  if (text.starts_with("text ")) return ParseTextRange(text.substr(5));
+  for (const int bits : {8, 16, 32, 64})
+    if (text == "word " + std::to_string(bits)) return TStreamFormat{bits, false, 0, 0};
+  return std::nullopt;
+}
 
 TSourceSpec ParseSourceSpec(const std::string& text) {
   if (text == "-") return {TSourceSpec::TKind::Stream, text, std::nullopt};

@@ -52,7 +52,8 @@ inline Extended CheckedMultiply(Extended a, Extended b) { return CheckedResult(a
 
 // a / b; 0/0 and inf/inf are invalid, x/0 divides by zero, a finite quotient too large overflows.
 inline Extended CheckedDivide(Extended a, Extended b) {
-  if (b == 0 && !std::isnan(a)) {
+  if (b == 0) {
+    if (std::isnan(a)) return a;  // quietly, and without dividing by zero
     if (a == 0) throw EInvalidOp();
     throw EZeroDivide();
   }

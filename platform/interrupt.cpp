@@ -17,7 +17,7 @@ void InstallInterruptHandler() {
   struct sigaction action {};
   action.sa_handler = OnInterrupt;
   sigemptyset(&action.sa_mask);
-  action.sa_flags = SA_RESTART;
+  action.sa_flags = 0;  // no SA_RESTART: a blocking call returns EINTR and can look at the request
   sigaction(SIGINT, &action, nullptr);
 }
 
