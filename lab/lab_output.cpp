@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <vector>
 
 #include "lab/exact_number.h"
 #include "platform/format.h"
@@ -35,6 +36,13 @@ std::string Padded(const std::string& text, size_t width, bool left = false) {
   return left ? text + pad : pad + text;
 }
 
+// The width of a right-aligned column that is to hold the cell too: at least 14, and two
+// spaces more than its widest cell, so that no value runs into the column before it.
+size_t ColumnWidth(size_t width, const std::string& cell) {
+  constexpr size_t kColumn = 14;
+  return std::max({width, kColumn, cell.size() + 2});
+}
+
 // A chi-square or A^2 statistic with two decimals and thousands separators.
 std::string ChiSquareText(Extended x) {
   return std::isfinite(x) ? Format("%.2n", {x}) : std::string("inf");
@@ -60,6 +68,12 @@ std::string CsvField(const std::string& text) {
 
 nlohmann::json Number(Extended value) { return static_cast<double>(value); }
 
+// An integer of 64 bits, signed or unsigned, as JSON holds it.
+nlohmann::json Integer(TInt128 value) {
+  return value < 0 ? nlohmann::json(static_cast<int64_t>(value))
+                   : nlohmann::json(static_cast<uint64_t>(value));
+}
+
 }  // namespace
 
 void WriteLabText(const TLabRun& run, bool detail, const TLabLineSink& out) {
@@ -83,32 +97,40 @@ void WriteLabText(const TLabRun& run, bool detail, const TLabLineSink& out) {
   size_t nameWidth = 6;
   for (const TLabSourceResult& source : run.sources)
     nameWidth = std::max(nameWidth, source.name.size());
-  constexpr size_t kColumn = 14;
-  const auto row = [&](const std::string& name, std::initializer_list<std::string> cells) {
-    std::string line = Padded(name, nameWidth, true);
-    for (const std::string& cell : cells) line += Padded(cell, kColumn);
-    return line;
-  };
-  out(row("source", {"mean chi-sq", "mean p", "KS D", "KS p", "A2", "AD p", "verdict"}));
+  std::vector<std::vector<std::string>> rows = {
+      {"mean chi-sq", "mean p", "KS D", "KS p", "A2", "AD p", "verdict"}};
   for (const TLabSourceResult& source : run.sources) {
     const std::string none = "-";
-    out(row(source.name,
-            {ChiSquareText(source.meanChiSquare), ProbabilityText(source.meanPValue),
-             source.ks ? Format("%.6f", {source.ks->statistic}) : none,
-             source.ks ? ProbabilityText(source.ks->pValue) : none,
-             source.ad ? StatisticText(source.ad->statistic) : none,
-             source.ad ? ProbabilityText(source.ad->pValue) : none,
-             VerdictName(source.verdict)}));
+    rows.push_back({ChiSquareText(source.meanChiSquare), ProbabilityText(source.meanPValue),
+                    source.ks ? Format("%.6f", {source.ks->statistic}) : none,
+                    source.ks ? ProbabilityText(source.ks->pValue) : none,
+                    source.ad ? StatisticText(source.ad->statistic) : none,
+                    source.ad ? ProbabilityText(source.ad->pValue) : none,
+                    VerdictName(source.verdict)});
+  }
+  std::vector<size_t> widths(rows[0].size(), 0);
+  for (const std::vector<std::string>& cells : rows)
+    for (size_t c = 0; c < cells.size(); ++c) widths[c] = ColumnWidth(widths[c], cells[c]);
+  for (size_t r = 0; r < rows.size(); ++r) {
+    std::string line = Padded(r == 0 ? "source" : run.sources[r - 1].name, nameWidth, true);
+    for (size_t c = 0; c < widths.size(); ++c) line += Padded(rows[r][c], widths[c]);
+    out(line);
   }
   if (!detail) return;
   constexpr size_t kTrialColumn = 8;
+  size_t chiWidth = ColumnWidth(0, "chi-square"), pWidth = ColumnWidth(0, "p");
+  for (const TLabSourceResult& source : run.sources)
+    for (uint32_t t = 0; t < run.trialsDone; ++t) {
+      chiWidth = ColumnWidth(chiWidth, ChiSquareText(source.chiSquare[t]));
+      pWidth = ColumnWidth(pWidth, ProbabilityText(source.pValue[t]));
+    }
   out(Padded("trial", kTrialColumn) + "  " + Padded("source", nameWidth, true) +
-      Padded("chi-square", kColumn) + Padded("p", kColumn));
+      Padded("chi-square", chiWidth) + Padded("p", pWidth));
   for (uint32_t t = 0; t < run.trialsDone; ++t)
     for (const TLabSourceResult& source : run.sources)
-      out(Padded(Format("%d", {run.firstTrial + t + 1}), kTrialColumn) + "  " + Padded(source.name, nameWidth, true) +
-          Padded(ChiSquareText(source.chiSquare[t]), kColumn) +
-          Padded(ProbabilityText(source.pValue[t]), kColumn));
+      out(Padded(Format("%d", {run.firstTrial + t + 1}), kTrialColumn) + "  " +
+          Padded(source.name, nameWidth, true) + Padded(ChiSquareText(source.chiSquare[t]), chiWidth) +
+          Padded(ProbabilityText(source.pValue[t]), pWidth));
 }
 
 std::string LabJson(const TLabRun& run) {
@@ -118,6 +140,10 @@ std::string LabJson(const TLabRun& run) {
     nlohmann::json entry;
     entry["name"] = source.name;
     entry["seed"] = source.seed ? nlohmann::json(*source.seed) : nlohmann::json(nullptr);
+    if (source.stream && source.stream->text)
+      entry["text_range"] = {{"lo", Integer(source.stream->lo)}, {"hi", Integer(source.stream->hi)}};
+    else if (source.stream)
+      entry["word_bits"] = source.stream->wordBits;
     nlohmann::json chi = nlohmann::json::array(), prob = nlohmann::json::array();
     for (Extended x : source.chiSquare) chi.push_back(Number(x));
     for (Extended x : source.pValue) prob.push_back(Number(x));
@@ -141,7 +167,8 @@ std::string LabJson(const TLabRun& run) {
     }
     sources.push_back(entry);
   }
-  nlohmann::json result = {{"view", ViewName(p.view)},
+  nlohmann::json result = {{"format_version", kLabJsonVersion},
+                           {"view", ViewName(p.view)},
                            {"bins", p.bins},
                            {"cells", run.cells},
                            {"trials", p.trials},
@@ -156,7 +183,6 @@ std::string LabJson(const TLabRun& run) {
                        {"first_trial", run.firstTrial + 1},
                        {"trials", run.trialsDone}};
     result["level_exact"] = ExactNumberText(p.level);
-    result["stream_format"] = run.streamFormat;
   }
   return result.dump();
 }

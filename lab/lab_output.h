@@ -13,11 +13,16 @@ using TLabLineSink = std::function<void(const std::string& line)>;
 // chi-square, mean p, D and its p, A^2 and its p, verdict) and, with detail, a line per trial.
 void WriteLabText(const TLabRun& run, bool detail, const TLabLineSink& out);
 
-// One JSON object: view, bins, cells, trials, samples, level, and per source its name, seed
-// (null for a stream), per-trial chi_square and p_value, means, ks and ad (null with one
-// trial) and verdict. Numbers in full precision. A slice of a run adds what merging the parts
-// needs: "slice" (index, count, first_trial, trials), "level_exact", "stream_format" and per
-// source "exact" (the chi_square and p_value of every trial to the last bit).
+// The version of the JSON layout, its "format_version": raised when a field changes meaning or
+// goes away.
+inline constexpr int kLabJsonVersion = 1;
+
+// One JSON object: format_version, view, bins, cells, trials, samples, level, and per source
+// its name, seed (null for a stream), for a stream "word_bits" or "text_range" ({"lo", "hi"}),
+// per-trial chi_square and p_value, means, ks and ad (null with one trial) and verdict.
+// Numbers in full precision. A slice of a run adds what merging the parts needs: "slice"
+// (index, count, first_trial, trials), "level_exact" and per source "exact" (the chi_square
+// and p_value of every trial to the last bit).
 std::string LabJson(const TLabRun& run);
 
 // A header line "source,trial,chi_square,p_value", then one row per source and trial.

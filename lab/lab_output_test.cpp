@@ -66,6 +66,33 @@ TEST_F(LabOutput, TextHasAHeaderAlignedRowsAndTheLocalesSeparators) {
   EXPECT_EQ(lines[6].size(), lines[7].size());
 }
 
+// The cells of a line as awk reads fields separated by two spaces or more.
+std::vector<std::string> Columns(const std::string& line) {
+  std::vector<std::string> cells;
+  for (size_t at = line.find_first_not_of(' '); at != std::string::npos;) {
+    size_t end = line.find("  ", at);
+    cells.push_back(line.substr(at, end == std::string::npos ? std::string::npos : end - at));
+    at = end == std::string::npos ? end : line.find_first_not_of(' ', end);
+  }
+  return cells;
+}
+
+TEST_F(LabOutput, WideValuesKeepTwoSpacesBeforeThemAndTheColumnsAligned) {
+  TLabRun run = MadeUpRun(3, 100000);
+  run.sources[1].name = "randu_shl1.bin";
+  run.sources[1].chiSquare = {117440569.44L, 4294967295.5L, 15};
+  JudgeSource(run.sources[1], 0.0001L);
+  const std::vector<std::string> lines = TextLines(run, true);
+  EXPECT_NE(lines[4].find("randu_shl1.bin  1.470.802.626,65"), std::string::npos) << lines[4];
+  for (const size_t line : {3u, 4u}) EXPECT_EQ(Columns(lines[line]).size(), 8u) << lines[line];
+  for (size_t line = 5; line < lines.size(); ++line) {
+    EXPECT_EQ(Columns(lines[line]).size(), 4u) << lines[line];
+    EXPECT_EQ(lines[line].size(), lines[5].size()) << lines[line];
+  }
+  EXPECT_NE(lines[9].find("randu_shl1.bin  4.294.967.295,50"), std::string::npos) << lines[9];
+  EXPECT_EQ(lines[2].size(), lines[4].size());
+}
+
 TEST_F(LabOutput, OneTrialHasNoSecondLevelAndFewSamplesGetANote) {
   const std::vector<std::string> lines = TextLines(MadeUpRun(1, 40), false);
   ASSERT_EQ(lines.size(), 6u);
@@ -90,6 +117,9 @@ TEST_F(LabOutput, CsvAndJsonCarryFullPrecisionWithoutSeparators) {
   EXPECT_EQ(json["sources"][0]["chi_square"][1].get<double>(), 1235.5);
   EXPECT_EQ(json["sources"][1]["p_value"][0].get<double>(), 0.0);  // 1e-700 is below doubles
   EXPECT_EQ(json["level"].get<double>(), 0.0001);
+  EXPECT_EQ(json["format_version"], kLabJsonVersion);
+  EXPECT_FALSE(json["sources"][0].contains("word_bits"));  // a generator: no stream format
+  EXPECT_FALSE(json["sources"][1].contains("word_bits"));  // a stream made up without one
 }
 
 }  // namespace

@@ -392,6 +392,7 @@ TLabRun RunLab(const TLabParams& given, const std::vector<TValueSource*>& source
     TLabSourceResult& result = run.sources.emplace_back();
     result.name = sources[s]->Name();
     result.seed = sources[s]->Seed();
+    result.stream = sources[s]->StreamFormat();
     result.chiSquare.reserve(trials.count);
     result.pValue.reserve(trials.count);
     result.lastCounts.assign(run.cells, 0);

@@ -56,6 +56,7 @@ const char* VerdictName(TVerdict verdict);  // "pass", "fail"
 struct TLabSourceResult {
   std::string name;
   std::optional<uint64_t> seed;
+  std::optional<TStreamFormat> stream;  // how a stream was read; none for a generator
   std::vector<Extended> chiSquare;  // per trial done
   std::vector<Extended> pValue;
   Extended meanChiSquare = 0;
@@ -72,7 +73,6 @@ struct TLabRun {
   uint32_t firstTrial = 0;  // of the run's trials, counted from 0: not 0 for a later slice
   uint32_t trialsDone = 0;  // T (the slice's trials), or fewer when cancelled
   bool cancelled = false;
-  std::string streamFormat;  // how streams were read ("word 32", "text 1..6"), set by the caller
   std::vector<TLabSourceResult> sources;
 };
 

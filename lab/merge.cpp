@@ -9,6 +9,7 @@
 
 #include "lab/exact_number.h"
 #include "lab/generators.h"
+#include "lab/integer_text.h"
 #include "lab/lab_errors.h"
 #include "lab/lab_output.h"
 #include "lab/sources.h"
@@ -183,6 +184,31 @@ struct TPart {
   TLabSlice slice;
 };
 
+// A 64-bit integer, signed or unsigned.
+std::optional<TInt128> Integer64(const json& value) {
+  if (value.is_number_unsigned()) return value.get<uint64_t>();
+  if (value.is_number_integer()) return value.get<int64_t>();
+  return std::nullopt;
+}
+
+// How a stream source was read: "word_bits" or "text_range".
+TStreamFormat ReadStreamFormat(const TPartReader& r, const json& entry, const std::string& field) {
+  if (entry.contains("text_range")) {
+    const json& range = r.Object(entry, field + ".text_range", "text_range");
+    const std::optional<TInt128> lo = Integer64(r.Member(range, field + ".text_range.lo", "lo"));
+    const std::optional<TInt128> hi = Integer64(r.Member(range, field + ".text_range.hi", "hi"));
+    const std::optional<TStreamFormat> format =
+        lo && hi ? ParseTextRange(IntegerText(*lo) + ".." + IntegerText(*hi)) : std::nullopt;
+    if (!format)
+      r.Bad(field + ".text_range", "must hold two integers of 64 bits, lo < hi");
+    return *format;
+  }
+  const auto bits = static_cast<int>(r.Unsigned(entry, field + ".word_bits", "word_bits", 8, 64));
+  if (bits != 8 && bits != 16 && bits != 32 && bits != 64)
+    r.Bad(field + ".word_bits", "must be 8, 16, 32 or 64");
+  return TStreamFormat{bits, false, 0, 0};
+}
+
 TLabSourceResult ReadSource(const TPartReader& r, const json& entry, size_t s,
                             uint32_t sliceTrials) {
   const std::string field = "sources[" + std::to_string(s) + "]";
@@ -202,6 +228,7 @@ TLabSourceResult ReadSource(const TPartReader& r, const json& entry, size_t s,
     if (source.name.substr(at + 1) != std::to_string(*source.seed))
       r.Bad(field + ".seed", "must be the seed of " + EscapedText(source.name));
   }
+  if (!source.seed) source.stream = ReadStreamFormat(r, entry, field);
   const json& exact = r.Object(entry, field + ".exact", "exact");
   constexpr Extended kInfinity = HUGE_VALL;
   source.chiSquare = r.ExactList(exact, field + ".exact.chi_square", "chi_square", sliceTrials,
@@ -227,6 +254,7 @@ TPart ReadPart(const TLabPart& given) {
 
   TPart part;
   part.name = r.Name();
+  r.Unsigned(document, "format_version", "format_version", kLabJsonVersion, kLabJsonVersion);
   TLabParams& p = part.run.params;
   const std::string viewName = r.Text(document, "view", "view");
   const std::optional<TLabView> view = ParseView(viewName);
@@ -239,10 +267,6 @@ TPart ReadPart(const TLabPart& given) {
   p.level = r.Exact(r.Member(document, "level_exact", "level_exact"), "level_exact",
                     std::nextafter(0.0L, 1.0L), std::nextafter(kLabMaxLevel, 0.0L),
                     "between 0 and 0.5");
-  const std::string format = r.Text(document, "stream_format", "stream_format");
-  if (!ParseStreamFormatText(format))
-    r.Bad("stream_format", "must be \"word W\" (W 8, 16, 32 or 64) or \"text LO..HI\"");
-  part.run.streamFormat = format;
 
   const json& slice = r.Object(document, "slice", "slice");
   part.slice.count = static_cast<uint32_t>(r.Unsigned(slice, "slice.count", "count", 1, p.trials));
@@ -276,8 +300,13 @@ TPart ReadPart(const TLabPart& given) {
 
 std::string SourcesText(const TLabRun& run) {
   std::string text;
-  for (const TLabSourceResult& source : run.sources)
+  for (const TLabSourceResult& source : run.sources) {
     text += (text.empty() ? "" : ", ") + EscapedText(source.name);
+    if (source.stream && source.stream->text)
+      text += " as text " + IntegerText(source.stream->lo) + ".." + IntegerText(source.stream->hi);
+    else if (source.stream)
+      text += " as " + std::to_string(source.stream->wordBits) + "-bit words";
+  }
   return text;
 }
 
@@ -295,12 +324,11 @@ void CheckSameRun(const TPart& first, const TPart& part) {
   if (a.samples != b.samples)
     differ("samples", std::to_string(a.samples), std::to_string(b.samples));
   if (a.level != b.level) differ("levels", ExactNumberText(a.level), ExactNumberText(b.level));
-  if (first.run.streamFormat != part.run.streamFormat)
-    differ("stream formats", first.run.streamFormat, part.run.streamFormat);
   bool sameSources = first.run.sources.size() == part.run.sources.size();
   for (size_t s = 0; sameSources && s < first.run.sources.size(); ++s)
     sameSources = first.run.sources[s].name == part.run.sources[s].name &&
-                  first.run.sources[s].seed == part.run.sources[s].seed;
+                  first.run.sources[s].seed == part.run.sources[s].seed &&
+                  first.run.sources[s].stream == part.run.sources[s].stream;
   if (!sameSources) differ("sources", SourcesText(first.run), SourcesText(part.run));
   if (first.slice.count != part.slice.count)
     differ("numbers of slices", std::to_string(first.slice.count),
@@ -358,7 +386,6 @@ TLabRun MergeLabParts(const std::vector<TLabPart>& given) {
 
   TLabRun run = parts.front().run;
   run.params.slice.reset();
-  run.streamFormat.clear();
   run.firstTrial = 0;
   for (TLabSourceResult& source : run.sources) {
     source.chiSquare.clear();

@@ -10,6 +10,7 @@
 #include "lab/lab_errors.h"
 #include "lab/lab_output.h"
 #include "lab/lab_testing.h"
+#include "lab/streams.h"
 
 namespace {
 
@@ -21,8 +22,7 @@ TLabPart Part(uint32_t index, uint32_t count, uint32_t trials = 4) {
   params.slice = TLabSlice{index, count};
   const auto a = OpenGenerator("mt19937", 1);
   const auto b = OpenGenerator("lcg64", 7);
-  TLabRun run = RunLab(params, {a.get(), b.get()});
-  run.streamFormat = "word 32";
+  const TLabRun run = RunLab(params, {a.get(), b.get()});
   return {"part" + std::to_string(index) + ".json", LabJson(run)};
 }
 
@@ -94,10 +94,8 @@ TEST(MergeLabParts, EveryFieldOfAPartIsCheckedAndTheFirstBadOneNamed) {
       {"/slice/index", 3, "part1.json: \"slice.index\" must be an integer from 1 to 2"},
       {"/slice/first_trial", 2,
        "part1.json: \"slice.first_trial\" is not what the part's own fields and trials give"},
-      {"/stream_format", "word 7",
-       "part1.json: \"stream_format\" must be \"word W\" (W 8, 16, 32 or 64) or \"text LO..HI\""},
-      {"/stream_format", "text 1..1",
-       "part1.json: \"stream_format\" must be \"word W\" (W 8, 16, 32 or 64) or \"text LO..HI\""},
+      {"/sources/0/word_bits", 32, "part1.json: \"sources[0].word_bits\" is not a field of a part"},
+      {"/format_version", 2, "part1.json: \"format_version\" must be an integer from 1 to 1"},
       {"/view", "quads", "part1.json: \"view\" must be bins, pairs, triples or bytes"},
   };
   for (const auto& c : cases) {
@@ -123,6 +121,45 @@ TEST(MergeLabParts, ADuplicatedKeyAPaddedPartAndANameWithControlCharactersAreRef
                 std::to_string(LabPartBytesMax(2, 2)) + ")");
   EXPECT_EQ(Refusal({{std::string("a\0b.json", 8), "{"}}), "a\\x00b.json is not JSON: not a "
                                                               "part of a sliced run");
+}
+
+TEST(MergeLabParts, StreamsCarryTheirWordSizeOrTextRangeWhichMustAgree) {
+  std::string lines;
+  for (int i = 0; i < 4000; ++i) lines += std::to_string(1 + i * 7 % 6) + "\n";
+  const TTempFile text("dice.txt", lines);
+  const TTempFile words("words.bin", FixedBytes(8000, 3));
+  std::vector<TLabPart> parts;
+  for (uint32_t k = 1; k <= 2; ++k) {
+    TLabParams params = Params(TLabView::Bins, 6, 4, 500);
+    params.slice = TLabSlice{k, 2};
+    const auto a = OpenTextStream(text.Path(), 1, 6);
+    const auto b = OpenBinaryStream(words.Path(), 16);
+    parts.push_back({"part" + std::to_string(k) + ".json", LabJson(RunLab(params, {a.get(), b.get()}))});
+  }
+  const json part = json::parse(parts[0].json);
+  EXPECT_EQ(part["sources"][0]["text_range"], json::parse(R"({"lo": 1, "hi": 6})"));
+  EXPECT_EQ(part["sources"][1]["word_bits"], 16);
+  ASSERT_EQ(Refusal(parts), "accepted");
+  const struct {
+    const char* field;
+    json value;
+    std::string message;
+  } cases[] = {
+      {"/sources/0/text_range/lo", 6,
+       "part1.json: \"sources[0].text_range\" must hold two integers of 64 bits, lo < hi"},
+      {"/sources/1/word_bits", 12, "part1.json: \"sources[1].word_bits\" must be 8, 16, 32 or 64"},
+      {"/sources/1/word_bits", 32,
+       "part2.json and part1.json are parts of different runs: their sources differ (" +
+           text.Path() + " as text 1..6, " + words.Path() + " as 16-bit words, " + text.Path() +
+           " as text 1..6, " + words.Path() + " as 32-bit words)"},
+  };
+  for (const auto& c : cases) {
+    json edited = part;
+    edited[json::json_pointer(c.field)] = c.value;
+    EXPECT_EQ(Refusal({{"part1.json", edited.dump()}, parts[1]}).substr(0, c.message.size()),
+              c.message)
+        << c.field;
+  }
 }
 
 TEST(MergeLabParts, MissingSlicesOfAVastRunAreNamedInAShortMessage) {

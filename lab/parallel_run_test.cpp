@@ -181,7 +181,6 @@ std::vector<TLabPart> Slices(const TLabParams& params, const std::vector<std::st
     TLabParams slice = params;
     slice.slice = TLabSlice{k, M};
     TLabRun run = RunWith(slice, sources, jobs);
-    run.streamFormat = "word 32";
     parts.push_back({"part" + std::to_string(k), LabJson(run)});
   }
   return parts;

@@ -37,6 +37,7 @@ class TReadAheadSource final : public TValueSource {
   std::string Name() const override { return source_.Name(); }
   std::optional<uint64_t> Seed() const override { return source_.Seed(); }
   TValueRange Range() const override { return source_.Range(); }
+  std::optional<TStreamFormat> StreamFormat() const override { return source_.StreamFormat(); }
 
   size_t Fill(uint64_t* out, size_t count) override {
     size_t written = 0;

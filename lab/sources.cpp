@@ -24,18 +24,6 @@ std::optional<TStreamFormat> ParseTextRange(const std::string& text) {
   return format;
 }
 
-std::string StreamFormatText(const TStreamFormat& format) {
-  return format.text ? "text " + IntegerText(format.lo) + ".." + IntegerText(format.hi)
-                     : "word " + std::to_string(format.wordBits);
-}
-
-std::optional<TStreamFormat> ParseStreamFormatText(const std::string& text) {
-  if (text.starts_with("text ")) return ParseTextRange(text.substr(5));
-  for (const int bits : {8, 16, 32, 64})
-    if (text == "word " + std::to_string(bits)) return TStreamFormat{bits, false, 0, 0};
-  return std::nullopt;
-}
-
 TSourceSpec ParseSourceSpec(const std::string& text) {
   if (text == "-") return {TSourceSpec::TKind::Stream, text, std::nullopt};
   const size_t at = text.find('@');

@@ -16,22 +16,9 @@ struct TSourceSpec {
   std::optional<uint64_t> seed;  // a generator's seed; none: from the clock
 };
 
-// How streams are read: binary words of wordBits bits, or text lines in lo ... hi.
-struct TStreamFormat {
-  int wordBits = 32;
-  bool text = false;
-  TInt128 lo = 0, hi = 0;
-};
-
 // The range LO..HI of a text stream: two 64-bit integers with LO < HI (a range of one value
 // tests nothing) and at most 2^64 values; none when the text is not one.
 std::optional<TStreamFormat> ParseTextRange(const std::string& text);
-
-// How a run read its streams, as its parts record it: "word 32", "text 1..6".
-std::string StreamFormatText(const TStreamFormat& format);
-
-// The format of such a text; none when it is not one a run can have.
-std::optional<TStreamFormat> ParseStreamFormatText(const std::string& text);
 
 // Reads a source's name. A name with '@' or without '/' and '.' that is not a path of an
 // existing file must be a catalogue name: otherwise TLabArgumentError names the nearest ones.

@@ -116,6 +116,9 @@ class TBinaryStream final : public TValueSource {
   TValueRange Range() const override {
     return {0, wordBytes_ == 8 ? ~uint64_t{0} : (uint64_t{1} << (8 * wordBytes_)) - 1};
   }
+  std::optional<TStreamFormat> StreamFormat() const override {
+    return TStreamFormat{static_cast<int>(8 * wordBytes_), false, 0, 0};
+  }
 
   size_t Fill(uint64_t* out, size_t count) override {
     size_t written = 0;
@@ -184,6 +187,9 @@ class TTextStream final : public TValueSource {
   std::string Name() const override { return reader_.Path(); }
   std::optional<uint64_t> Seed() const override { return std::nullopt; }
   TValueRange Range() const override { return {lo_, static_cast<uint64_t>(hi_ - lo_)}; }
+  std::optional<TStreamFormat> StreamFormat() const override {
+    return TStreamFormat{0, true, lo_, hi_};
+  }
 
   size_t Fill(uint64_t* out, size_t count) override {
     size_t written = 0;

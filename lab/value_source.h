@@ -14,6 +14,15 @@
 __extension__ typedef __int128 TInt128;
 __extension__ typedef unsigned __int128 TUInt128;
 
+// How a stream is read: binary words of wordBits bits, or text lines in lo ... hi.
+struct TStreamFormat {
+  int wordBits = 32;
+  bool text = false;
+  TInt128 lo = 0, hi = 0;
+
+  bool operator==(const TStreamFormat&) const = default;
+};
+
 // The values a source gives: MIN ... MIN + span, that is R = span + 1 of them.
 struct TValueRange {
   TInt128 min = 0;
@@ -34,6 +43,8 @@ class TValueSource {
   // The seed of a generator; none for a stream.
   virtual std::optional<uint64_t> Seed() const = 0;
   virtual TValueRange Range() const = 0;
+  // How a stream is read; none for a generator.
+  virtual std::optional<TStreamFormat> StreamFormat() const { return std::nullopt; }
 
   // Writes the next count values (as v - MIN) to out and returns how many it wrote: fewer than
   // count only when the input has ended. Throws TLabRunError when the input cannot be read.
