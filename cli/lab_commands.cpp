@@ -1,4 +1,4 @@
-#include "app/cli_lab.h"
+#include "cli/lab_commands.h"
 
 #include <CLI/CLI.hpp>
 
@@ -12,6 +12,7 @@
 #include <sstream>
 #include <utility>
 
+#include "cli/exit_status.h"
 #include "lab/generators.h"
 #include "lab/integer_text.h"
 #include "lab/lab_errors.h"
@@ -19,7 +20,6 @@
 #include "lab/lab_run.h"
 #include "lab/merge.h"
 #include "lab/sources.h"
-#include "app/cli_run.h"
 #include "parallel/progress.h"
 #include "platform/error_text.h"
 #include "platform/interrupt.h"
@@ -99,11 +99,11 @@ void WriteRun(const TLabRun& run, TOutputFormat format, bool detail, std::ostrea
   out.flush();
 }
 
-// 3 when a source fails, else 0.
+// kExitSourceFails when a source fails, else kExitSuccess.
 int VerdictStatus(const TLabRun& run) {
   for (const TLabSourceResult& source : run.sources)
-    if (source.verdict == TVerdict::Fail) return 3;
-  return 0;
+    if (source.verdict == TVerdict::Fail) return kExitSourceFails;
+  return kExitSuccess;
 }
 
 // The output format of a --format value.
@@ -215,7 +215,7 @@ int RunLabTest(const std::vector<std::string>& args, std::ostream& out, std::ost
     options = ParseLabTest(args);
     if (options.help) {
       out << LabUsage();
-      return 0;
+      return kExitSuccess;
     }
     std::string seeds;
     for (TSourceSpec& spec : options.sources) {
@@ -234,10 +234,10 @@ int RunLabTest(const std::vector<std::string>& args, std::ostream& out, std::ost
     CheckLabParams(options.params, sources);
   } catch (const TLabArgumentError& error) {
     err << "error: " << error.what() << std::endl;
-    return 2;
+    return kExitBadArguments;
   } catch (const TLabRunError& error) {
     err << "error: " << ErrorBoxText(error.what()) << std::endl;
-    return 1;
+    return kExitRunFailed;
   }
 
   TLabRun run;
@@ -265,7 +265,7 @@ int RunLabTest(const std::vector<std::string>& args, std::ostream& out, std::ost
     return kInterruptedStatus;
   } catch (const std::exception& error) {
     err << "error: " << ErrorBoxText(error.what()) << std::endl;
-    return 1;
+    return kExitRunFailed;
   }
   run.streamFormat = StreamFormatText(options.stream);
   WriteRun(run, options.format, options.detail, out);
@@ -290,10 +290,10 @@ int RunLabMerge(const std::vector<std::string>& args, std::ostream& out, std::os
     if (paths.empty()) throw TLabArgumentError("merge takes the parts of one run: PART...");
   } catch (const CLI::ParseError& error) {
     err << "error: " << error.what() << std::endl;
-    return 2;
+    return kExitBadArguments;
   } catch (const TLabArgumentError& error) {
     err << "error: " << error.what() << std::endl;
-    return 2;
+    return kExitBadArguments;
   }
   for (const std::string& path : paths) {
     std::ifstream in(path, std::ios::binary);
@@ -301,7 +301,7 @@ int RunLabMerge(const std::vector<std::string>& args, std::ostream& out, std::os
     text << in.rdbuf();
     if (!in) {
       err << "error: cannot read " << path << ": " << std::strerror(errno) << '.' << std::endl;
-      return 1;
+      return kExitRunFailed;
     }
     parts.push_back({path, text.str()});
   }
@@ -310,7 +310,7 @@ int RunLabMerge(const std::vector<std::string>& args, std::ostream& out, std::os
     run = MergeLabParts(parts);
   } catch (const TLabArgumentError& error) {
     err << "error: " << error.what() << std::endl;
-    return 2;
+    return kExitBadArguments;
   }
   WriteRun(run, outputFormat, detail, out);
   return VerdictStatus(run);
@@ -328,10 +328,10 @@ int RunLabCommand(const std::vector<std::string>& args, std::ostream& out, std::
   if (args[0] == "merge") return RunLabMerge(args, out, err);
   if (args.size() > 1) {
     err << "error: generators takes no arguments" << std::endl;
-    return 2;
+    return kExitBadArguments;
   }
   ListGenerators(out);
-  return 0;
+  return kExitSuccess;
 }
 
 std::string LabUsage() {

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
-#include "app/cli_testing.h"
+#include "cli/runner_testing.h"
 #include "lab/lab_testing.h"
 
 namespace {

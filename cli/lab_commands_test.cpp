@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/cli_testing.h"
+#include "cli/runner_testing.h"
 #include "lab/generators.h"
 #include "lab/lab_testing.h"
 

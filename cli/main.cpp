@@ -6,11 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "app/cli_lab.h"
-#include "app/cli_options.h"
-#include "app/cli_run.h"
-#include "app/locale_settings.h"
+#include "cli/exit_status.h"
+#include "cli/lab_commands.h"
+#include "cli/procedure_commands.h"
+#include "cli/procedure_options.h"
 #include "platform/interrupt.h"
+#include "startup/locale_settings.h"
 
 int main(int argc, char* argv[]) {
   const std::vector<std::string> args(argv + 1, argv + argc);
@@ -22,7 +23,7 @@ int main(int argc, char* argv[]) {
   TCliParse parse = ParseCommandLine(args);
   if (!parse.error.empty()) {
     std::cerr << "error: " << parse.error << '\n';
-    return 2;
+    return kExitBadArguments;
   }
   if (isatty(STDERR_FILENO)) parse.options.progress = true;
   LoadLocaleSeparators();

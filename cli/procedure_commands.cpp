@@ -1,19 +1,20 @@
-#include "app/cli_run.h"
+#include "cli/procedure_commands.h"
 
 #include <exception>
 #include <optional>
 #include <ostream>
 
-#include "app/demo_page.h"
-#include "app/dice_page.h"
-#include "app/digits_test.h"
-#include "app/quantiles_test.h"
+#include "cli/exit_status.h"
 #include "parallel/progress.h"
 #include "parallel/run_options.h"
 #include "platform/error_text.h"
 #include "platform/interrupt.h"
 #include "platform/messages.h"
 #include "platform/system_random.h"
+#include "procedures/demo.h"
+#include "procedures/dice.h"
+#include "procedures/digit_distribution.h"
+#include "procedures/quantile_distribution.h"
 #include "rng/lcg64.h"
 
 namespace {
@@ -103,8 +104,8 @@ int RunCliCommand(const TCliOptions& options, std::ostream& out, std::ostream& e
   } catch (const std::exception& error) {
     out.flush();
     err << "error: " << ErrorBoxText(error.what()) << std::endl;
-    return 1;
+    return kExitRunFailed;
   }
   out.flush();
-  return InterruptRequested() ? kInterruptedStatus : 0;
+  return InterruptRequested() ? kInterruptedStatus : kExitSuccess;
 }

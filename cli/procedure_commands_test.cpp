@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "app/cli_testing.h"
-#include "app/demo_page.h"
-#include "app/dice_page.h"
-#include "app/digits_test.h"
-#include "app/page_lines.h"
-#include "app/quantiles_test.h"
+#include "cli/runner_testing.h"
 #include "platform/system_random.h"
+#include "procedures/demo.h"
+#include "procedures/dice.h"
+#include "procedures/digit_distribution.h"
+#include "procedures/page_lines.h"
+#include "procedures/quantile_distribution.h"
 #include "rng/lcg64.h"
 
 namespace {

@@ -1,10 +1,10 @@
-#include "app/cli_options.h"
+#include "cli/procedure_options.h"
 
 #include <charconv>
 #include <limits>
 #include <optional>
 
-#include "app/cli_lab.h"
+#include "cli/lab_commands.h"
 
 namespace {
 

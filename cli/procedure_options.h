@@ -2,13 +2,13 @@
 // The headless runner's command line:
 //   rngchisq-cli demo | dice | digits | quantiles [--trials T] [--samples N] [--bins B]
 //                [--seed32 S] [--seed64 S] [--jobs J] [--progress]
-// (the lab's commands, generators, test and merge, have their own parser: app/cli_lab.h)
+// (the lab's commands, generators, test and merge, have their own parser: cli/lab_commands.h)
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "app/seeding.h"
+#include "procedures/seeding.h"
 
 enum class TCliCommand { Demo, Dice, Digits, Quantiles, Help, Version };
 

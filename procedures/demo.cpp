@@ -1,8 +1,8 @@
-#include "app/demo_page.h"
+#include "procedures/demo.h"
 
-#include "app/shared_results.h"
-#include "platform/fp_errors.h"
 #include "platform/format.h"
+#include "platform/fp_errors.h"
+#include "procedures/shared_results.h"
 #include "rng/subtractive.h"
 #include "stats/chisquare.h"
 

@@ -1,11 +1,11 @@
-#include "app/demo_page.h"
+#include "procedures/demo.h"
 
 #include <gtest/gtest.h>
 
-#include "app/page_lines.h"
-#include "app/shared_results.h"
 #include "platform/extended_testing.h"
 #include "platform/message_recorder.h"
+#include "procedures/page_lines.h"
+#include "procedures/shared_results.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "app/dice_page.h"
+#include "procedures/dice.h"
 
 #include <array>
 #include <cstdint>
 
-#include "app/shared_results.h"
 #include "platform/format.h"
+#include "procedures/shared_results.h"
 #include "stats/chisquare.h"
 
 namespace {

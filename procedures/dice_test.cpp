@@ -1,10 +1,10 @@
-#include "app/dice_page.h"
+#include "procedures/dice.h"
 
 #include <gtest/gtest.h>
 
-#include "app/page_lines.h"
-#include "app/shared_results.h"
 #include "platform/message_recorder.h"
+#include "procedures/page_lines.h"
+#include "procedures/shared_results.h"
 
 namespace {
 

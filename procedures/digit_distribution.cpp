@@ -1,7 +1,7 @@
-#include "app/digits_test.h"
+#include "procedures/digit_distribution.h"
 
-#include "app/side_by_side.h"
 #include "platform/system_random.h"
+#include "procedures/side_by_side.h"
 #include "rng/lcg64.h"
 
 namespace {

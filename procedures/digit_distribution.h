@@ -3,9 +3,9 @@
 
 #include <cstdint>
 
-#include "app/line_sink.h"
-#include "app/seeding.h"
-#include "app/side_by_side.h"
+#include "platform/line_sink.h"
+#include "procedures/seeding.h"
+#include "procedures/side_by_side.h"
 
 // Draws one digit per sample from each generator in turn into ten bins per trial.
 // The observer, when given, is told each trial's results; the trials are drawn on run.jobs

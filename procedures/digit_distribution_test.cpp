@@ -1,14 +1,14 @@
-#include "app/digits_test.h"
+#include "procedures/digit_distribution.h"
 
 #include <gtest/gtest.h>
 
-#include "app/generator_test_checks.h"
-#include "app/page_lines.h"
-#include "app/shared_results.h"
 #include "platform/format.h"
 #include "platform/fp_errors.h"
 #include "platform/message_recorder.h"
 #include "platform/system_random.h"
+#include "procedures/generator_test_checks.h"
+#include "procedures/page_lines.h"
+#include "procedures/shared_results.h"
 
 namespace {
 

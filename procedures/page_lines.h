@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "app/line_sink.h"
 #include "platform/format.h"
+#include "platform/line_sink.h"
 
 class TPageLines {
  public:

@@ -1,10 +1,10 @@
-#include "app/quantiles_test.h"
+#include "procedures/quantile_distribution.h"
 
 #include <utility>
 #include <vector>
 
-#include "app/side_by_side.h"
 #include "platform/system_random.h"
+#include "procedures/side_by_side.h"
 #include "rng/lcg64.h"
 
 namespace {

@@ -1,13 +1,13 @@
-#include "app/quantiles_test.h"
+#include "procedures/quantile_distribution.h"
 
 #include <gtest/gtest.h>
 
-#include "app/generator_test_checks.h"
-#include "app/page_lines.h"
-#include "app/shared_results.h"
 #include "platform/fp_errors.h"
 #include "platform/message_recorder.h"
 #include "platform/system_random.h"
+#include "procedures/generator_test_checks.h"
+#include "procedures/page_lines.h"
+#include "procedures/shared_results.h"
 #include "rng/lcg64.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "app/seeding.h"
+#include "procedures/seeding.h"
 
 #include "platform/system_random.h"
 #include "rng/lcg64.h"

@@ -1,4 +1,4 @@
-#include "app/shared_results.h"
+#include "procedures/shared_results.h"
 
 Extended ResultDF = 0;
 Extended ResultChiSq = 0;

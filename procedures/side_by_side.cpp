@@ -1,10 +1,10 @@
-#include "app/side_by_side.h"
+#include "procedures/side_by_side.h"
 
 #include <algorithm>
 
-#include "app/shared_results.h"
 #include "platform/format.h"
 #include "platform/system_random.h"
+#include "procedures/shared_results.h"
 #include "rng/lcg64.h"
 #include "stats/chisquare.h"
 

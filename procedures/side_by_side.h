@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "app/line_sink.h"
-#include "app/seeding.h"
-#include "app/trial_draws.h"
 #include "parallel/run_options.h"
 #include "platform/extended.h"
+#include "platform/line_sink.h"
+#include "procedures/seeding.h"
+#include "procedures/trial_draws.h"
 
 // Told the results of each trial as soon as they are known, in trial order (charts, exports).
 struct TTrialResults {

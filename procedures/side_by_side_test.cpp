@@ -1,18 +1,18 @@
 // Runs of the digit and quantile tests on any number of workers leave exactly what the run on
 // one leaves: lines, messages, observed results, errors, generator states and shared results.
 
-#include "app/side_by_side.h"
+#include "procedures/side_by_side.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "app/digits_test.h"
-#include "app/page_lines.h"
-#include "app/quantiles_test.h"
-#include "app/shared_results.h"
 #include "platform/message_recorder.h"
 #include "platform/system_random.h"
+#include "procedures/digit_distribution.h"
+#include "procedures/page_lines.h"
+#include "procedures/quantile_distribution.h"
+#include "procedures/shared_results.h"
 #include "rng/lcg64.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "app/trial_draws.h"
+#include "procedures/trial_draws.h"
 
 #include <algorithm>
 #include <mutex>

@@ -1,4 +1,4 @@
-#include "app/trial_p_values.h"
+#include "procedures/trial_p_values.h"
 
 TTrialObserver TTrialPValues::Observer() {
   return [this](const TTrialResults& results) {

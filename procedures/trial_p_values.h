@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "app/side_by_side.h"
 #include "platform/extended.h"
+#include "procedures/side_by_side.h"
 
 struct TTrialPValues {
   std::vector<Extended> prob32, prob64;  // in trial order

@@ -1,4 +1,4 @@
-#include "app/locale_settings.h"
+#include "startup/locale_settings.h"
 
 #include <QLocale>
 

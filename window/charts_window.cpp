@@ -1,4 +1,4 @@
-#include "app/charts_window.h"
+#include "window/charts_window.h"
 
 #include <QHBoxLayout>
 

@@ -4,7 +4,7 @@
 
 #include <QWidget>
 
-#include "app/trial_p_values.h"
+#include "procedures/trial_p_values.h"
 
 class TPValueDistribution;
 class TPValueHistogram;

@@ -1,7 +1,13 @@
-#include "app/design_controls.h"
+#include "window/design_controls.h"
 
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QPalette>
+#include <QPushButton>
 #include <QStringList>
+#include <algorithm>
+
+#include "window/spin_edit.h"
 
 namespace {
 
@@ -42,4 +48,39 @@ QPlainTextEdit* HelpText(QWidget* page, const char* name, QRect geometry, const 
   memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   memo->setTabChangesFocus(true);
   return memo;
+}
+
+QPushButton* DesignButton(QWidget* page, const char* name, QRect geometry, const QString& caption) {
+  auto* button = Named(new QPushButton(page), name, ArialFont(14));
+  button->setGeometry(geometry);
+  // A label inside the button lets a long caption wrap.
+  auto* text = new QLabel(caption, button);
+  text->setWordWrap(true);
+  text->setAlignment(Qt::AlignCenter);
+  text->setAttribute(Qt::WA_TransparentForMouseEvents);
+  auto* layout = new QHBoxLayout(button);
+  layout->setContentsMargins(4, 2, 4, 2);
+  layout->addWidget(text);
+  button->setAccessibleName(caption);
+  return button;
+}
+
+QLabel* DesignLabel(QWidget* page, const char* name, QRect geometry, const QString& caption,
+                    int fontPixels) {
+  auto* label = Named(new QLabel(caption, page), name, ArialFont(fontPixels));
+  label->setWordWrap(true);
+  // As tall as the wrapped caption needs, should the font run wider than designed.
+  geometry.setHeight(std::max(geometry.height(), label->heightForWidth(geometry.width())));
+  label->setGeometry(geometry);
+  label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  return label;
+}
+
+TSpinEdit* DesignSpinEdit(QWidget* page, const char* name, QRect geometry, int minValue,
+                          int maxValue, int startValue) {
+  auto* edit = Named(new TSpinEdit(minValue, maxValue, startValue, page), name, ArialFont(17));
+  // Wide enough for its largest value beside the arrows, keeping the designed right edge.
+  const int width = std::max(geometry.width(), edit->sizeHint().width());
+  edit->setGeometry(geometry.right() + 1 - width, geometry.y(), width, geometry.height());
+  return edit;
 }

@@ -1,4 +1,4 @@
-#include "app/documentation_window.h"
+#include "window/documentation_window.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "app/help_texts.h"
+#include "window/help_texts.h"
 
 QString ChiSquaredHelpText() {
   return QStringLiteral(

@@ -5,9 +5,9 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 
-#include "app/locale_settings.h"
-#include "app/main_window.h"
-#include "app/message_boxes.h"
+#include "startup/locale_settings.h"
+#include "window/main_window.h"
+#include "window/message_boxes.h"
 
 namespace {
 

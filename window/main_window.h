@@ -1,22 +1,21 @@
 #pragma once
 // The main window: the results memo on the left, three pages of tests and the lab page on the
-// right and the credit line along the bottom.
+// right and the credit line along the bottom. It assembles the pages; each page is its own class.
 
 #include <QWidget>
-#include <functional>
 
-#include "app/line_sink.h"
+#include "platform/line_sink.h"
 
 class QAction;
 class QFrame;
-class QLabel;
 class QPlainTextEdit;
-class QPushButton;
 class QTabWidget;
 class TChartsWindow;
+class TDemoPage;
+class TDicePage;
+class TDistributionsPage;
 class TDocumentationWindow;
 class TLabPage;
-class TSpinEdit;
 class TStaticText;
 
 class TForm1 : public QWidget {
@@ -29,23 +28,10 @@ class TForm1 : public QWidget {
   QFrame* Panel1;
   QPlainTextEdit* Memo1;
   QTabWidget* PageControl1;
-  QWidget* TabSheet1;
-  QWidget* TabSheet2;
-  QWidget* TabSheet3;
-  QPlainTextEdit* Memo2;
-  QPushButton* CHSQDemoBtn;
-  QPlainTextEdit* Memo3;
-  QPlainTextEdit* Memo4;
-  QPushButton* DecilesBtn;
-  QPushButton* DigitsBtn;
-  QPushButton* TolvaBtn;
-  TSpinEdit* QuantilesEdt;
-  QLabel* Label2;
-  TSpinEdit* TrialsEdt;
-  QLabel* Label3;
-  TSpinEdit* SamplesEdt;
-  QLabel* Label4;
-  TLabPage* LabPage;  // the fourth page: the generator lab
+  TDemoPage* DemoPage;                    // TabSheet1: the chi-square demonstration
+  TDicePage* DicePage;                    // TabSheet2: the dice example
+  TDistributionsPage* DistributionsPage;  // TabSheet3: the two generators side by side
+  TLabPage* LabPage;                      // the fourth page: the generator lab
 
   // Beside the pages: the documentation the credit line opens, the charts of the third page's
   // runs, and the results memo's own entries of its context menu.
@@ -56,11 +42,6 @@ class TForm1 : public QWidget {
 
  public slots:
   void StaticText1Click();  // shows the documentation
-  void CHSQDemoBtnClick();  // the chi-square demonstration
-  void DigitsBtnClick();    // the single-digit distribution test
-  void DecilesBtnClick();   // the quantile distribution test
-  void TolvaBtnClick();     // the dice example
-  void Memo4Change();       // nothing
 
   void Memo1ContextPopup(const QPoint& pos);  // the edit entries, then Save and Clear results
   void SaveResultsActClick();                 // the memo's text to a file of the user's choice
@@ -68,14 +49,9 @@ class TForm1 : public QWidget {
 
  private:
   void CreateControls();
-  void CreateFirstPage();
-  void CreateSecondPage();
-  void CreateThirdPage();
   void LayOutWindow();
   void ConnectHandlers();
 
   // Appends each line to the results memo as it is made.
   TLineSink MemoSink();
-  // Runs a handler's body; an exception that leaves it is shown in the error box.
-  void RunGuarded(const std::function<void()>& body);
 };

@@ -1,7 +1,8 @@
-#include "app/message_boxes.h"
+#include "window/message_boxes.h"
 
 #include <QApplication>
 #include <QMessageBox>
+#include <exception>
 
 #include "platform/error_text.h"
 #include "platform/messages.h"
@@ -18,4 +19,12 @@ void ShowErrorBox(QWidget* owner, const std::string& message) {
   QMessageBox box(QMessageBox::Critical, QApplication::applicationName(),
                   QString::fromStdString(ErrorBoxText(message)), QMessageBox::Ok, owner);
   box.exec();
+}
+
+void RunGuarded(QWidget* owner, const std::function<void()>& body) {
+  try {
+    body();
+  } catch (const std::exception& error) {
+    ShowErrorBox(owner, error.what());
+  }
 }

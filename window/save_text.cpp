@@ -1,4 +1,4 @@
-#include "app/save_text.h"
+#include "window/save_text.h"
 
 #include <QSaveFile>
 #include <stdexcept>

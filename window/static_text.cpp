@@ -1,4 +1,4 @@
-#include "app/static_text.h"
+#include "window/static_text.h"
 
 #include <QMouseEvent>
 

@@ -31,21 +31,21 @@
 #include <functional>
 #include <vector>
 
-#include "app/charts_window.h"
-#include "app/demo_page.h"
-#include "app/dice_page.h"
-#include "app/documentation_window.h"
-#include "app/main_window.h"
-#include "app/message_boxes.h"
-#include "app/spin_edit.h"
-#include "app/static_text.h"
 #include "bigint/tinteger.h"
 #include "charts/modal_testing.h"
 #include "charts/p_value_distribution.h"
 #include "charts/p_value_histogram.h"
 #include "platform/format.h"
 #include "primes/primes.h"
+#include "procedures/demo.h"
+#include "procedures/dice.h"
 #include "stats/ks_distance.h"
+#include "window/charts_window.h"
+#include "window/documentation_window.h"
+#include "window/main_window.h"
+#include "window/message_boxes.h"
+#include "window/spin_edit.h"
+#include "window/static_text.h"
 
 namespace {
 
@@ -71,6 +71,14 @@ QStringList Lines(const std::vector<std::string>& lines) {
   return result;
 }
 
+// A control of the window by its object name, wherever its page holds it.
+template <class T>
+T* Control(const QObject* window, const char* name) {
+  T* control = window->findChild<T*>(QString::fromLatin1(name));
+  if (control == nullptr) qFatal("no control %s", name);
+  return control;
+}
+
 QString ButtonCaption(QPushButton* button) { return button->findChild<QLabel*>()->text(); }
 
 }  // namespace
@@ -80,6 +88,19 @@ class TWindowTest : public QObject {
 
  private:
   TForm1* form = nullptr;
+  // The design's controls, found by their object names wherever the pages hold them.
+  QPlainTextEdit* Memo2 = nullptr;
+  QPlainTextEdit* Memo4 = nullptr;
+  QPushButton* CHSQDemoBtn = nullptr;
+  QPushButton* TolvaBtn = nullptr;
+  QPushButton* DigitsBtn = nullptr;
+  QPushButton* DecilesBtn = nullptr;
+  QLabel* Label2 = nullptr;
+  QLabel* Label3 = nullptr;
+  QLabel* Label4 = nullptr;
+  TSpinEdit* TrialsEdt = nullptr;
+  TSpinEdit* SamplesEdt = nullptr;
+  TSpinEdit* QuantilesEdt = nullptr;
 
   // The memo's lines; every appended line ends with a line break.
   QStringList MemoLines() const {
@@ -108,6 +129,18 @@ class TWindowTest : public QObject {
     QCOMPARE(Primes.nbrprimes, 78499);
     FormatSettings = TFormatSettings{".", ","};
     form = new TForm1;
+    Memo2 = Control<QPlainTextEdit>(form, "Memo2");
+    Memo4 = Control<QPlainTextEdit>(form, "Memo4");
+    CHSQDemoBtn = Control<QPushButton>(form, "CHSQDemoBtn");
+    TolvaBtn = Control<QPushButton>(form, "TolvaBtn");
+    DigitsBtn = Control<QPushButton>(form, "DigitsBtn");
+    DecilesBtn = Control<QPushButton>(form, "DecilesBtn");
+    Label2 = Control<QLabel>(form, "Label2");
+    Label3 = Control<QLabel>(form, "Label3");
+    Label4 = Control<QLabel>(form, "Label4");
+    TrialsEdt = Control<TSpinEdit>(form, "TrialsEdt");
+    SamplesEdt = Control<TSpinEdit>(form, "SamplesEdt");
+    QuantilesEdt = Control<TSpinEdit>(form, "QuantilesEdt");
     InstallMessageBoxes(form);
     form->show();
     QVERIFY(QTest::qWaitForWindowExposed(form));
@@ -117,9 +150,9 @@ class TWindowTest : public QObject {
   void init() {
     Activate();
     form->Memo1->clear();
-    form->TrialsEdt->setValue(10);
-    form->SamplesEdt->setValue(10000);
-    form->QuantilesEdt->setValue(10);
+    TrialsEdt->setValue(10);
+    SamplesEdt->setValue(10000);
+    QuantilesEdt->setValue(10);
   }
 
   void cleanupTestCase() { delete form; }
@@ -132,16 +165,16 @@ class TWindowTest : public QObject {
     QCOMPARE(form->PageControl1->tabText(2), QStringLiteral("My RNG Chi-Squared Tests  "));
     QCOMPARE(form->PageControl1->tabText(3), QStringLiteral("Lab"));
     QCOMPARE(form->PageControl1->currentIndex(), 0);
-    QCOMPARE(ButtonCaption(form->CHSQDemoBtn), QStringLiteral("Chi-Squared 1 Demo"));
-    QCOMPARE(ButtonCaption(form->TolvaBtn), QStringLiteral("Calculate Tolva results"));
-    QCOMPARE(ButtonCaption(form->DigitsBtn),
+    QCOMPARE(ButtonCaption(CHSQDemoBtn), QStringLiteral("Chi-Squared 1 Demo"));
+    QCOMPARE(ButtonCaption(TolvaBtn), QStringLiteral("Calculate Tolva results"));
+    QCOMPARE(ButtonCaption(DigitsBtn),
              QStringLiteral("Distribution of digits for single digit random numbers"));
-    QCOMPARE(ButtonCaption(form->DecilesBtn),
+    QCOMPARE(ButtonCaption(DecilesBtn),
              QStringLiteral("Quantile distribution of values across entire range"));
-    QCOMPARE(form->Label3->text(),
+    QCOMPARE(Label3->text(),
              QStringLiteral("Number of trials (Detail displayed for 1st 10 trials)"));
-    QCOMPARE(form->Label4->text(), QStringLiteral("Number of samples per trial"));
-    QCOMPARE(form->Label2->text(), QStringLiteral("Number of bins for quantile testing"));
+    QCOMPARE(Label4->text(), QStringLiteral("Number of samples per trial"));
+    QCOMPARE(Label2->text(), QStringLiteral("Number of bins for quantile testing"));
     for (const char* name : {"StaticText1", "Panel1", "Memo1", "PageControl1", "TabSheet1",
                              "TabSheet2", "TabSheet3", "Memo2", "CHSQDemoBtn", "Memo3", "Memo4",
                              "DecilesBtn", "DigitsBtn", "TolvaBtn", "QuantilesEdt", "Label2",
@@ -149,7 +182,7 @@ class TWindowTest : public QObject {
       QVERIFY2(form->findChild<QWidget*>(QString::fromLatin1(name)) != nullptr, name);
     QVERIFY(form->Memo1->x() < form->PageControl1->x());
     QVERIFY(form->StaticText1->y() > form->PageControl1->y());
-    QCOMPARE(form->Memo2->palette().color(QPalette::Base), QColor(255, 255, 221));
+    QCOMPARE(Memo2->palette().color(QPalette::Base), QColor(255, 255, 221));
   }
 
   void spinLimitsAndStartValues() {
@@ -158,9 +191,9 @@ class TWindowTest : public QObject {
       int min, max, start;
     };
     TForm1 fresh;
-    for (const TLimits& l : {TLimits{fresh.TrialsEdt, 1, 1000, 10},
-                             TLimits{fresh.SamplesEdt, 2, 100000, 10000},
-                             TLimits{fresh.QuantilesEdt, 2, 100, 10}}) {
+    for (const TLimits& l : {TLimits{Control<TSpinEdit>(&fresh, "TrialsEdt"), 1, 1000, 10},
+                             TLimits{Control<TSpinEdit>(&fresh, "SamplesEdt"), 2, 100000, 10000},
+                             TLimits{Control<TSpinEdit>(&fresh, "QuantilesEdt"), 2, 100, 10}}) {
       QCOMPARE(l.edit->minimum(), l.min);
       QCOMPARE(l.edit->maximum(), l.max);
       QCOMPARE(l.edit->Value(), l.start);
@@ -169,31 +202,31 @@ class TWindowTest : public QObject {
   }
 
   void nonIntegerTextReadsAsMinimum() {
-    TypeInto(form->TrialsEdt, QStringLiteral("2.5"));
-    QCOMPARE(form->TrialsEdt->text(), QStringLiteral("2.5"));
-    QCOMPARE(form->TrialsEdt->Value(), 1);
-    TypeInto(form->SamplesEdt, QStringLiteral("7x"));  // the x is refused as it is typed
-    QCOMPARE(form->SamplesEdt->text(), QStringLiteral("7"));
-    form->QuantilesEdt->findChild<QLineEdit*>()->setText(QStringLiteral("-"));
-    QCOMPARE(form->QuantilesEdt->Value(), 2);
+    TypeInto(TrialsEdt, QStringLiteral("2.5"));
+    QCOMPARE(TrialsEdt->text(), QStringLiteral("2.5"));
+    QCOMPARE(TrialsEdt->Value(), 1);
+    TypeInto(SamplesEdt, QStringLiteral("7x"));  // the x is refused as it is typed
+    QCOMPARE(SamplesEdt->text(), QStringLiteral("7"));
+    QuantilesEdt->findChild<QLineEdit*>()->setText(QStringLiteral("-"));
+    QCOMPARE(QuantilesEdt->Value(), 2);
   }
 
   void arrowKeysStepByOneWithinTheLimits() {
-    form->QuantilesEdt->setValue(99);
-    form->QuantilesEdt->setFocus();
-    for (int i = 0; i < 3; ++i) QTest::keyClick(form->QuantilesEdt, Qt::Key_Up);
-    QCOMPARE(form->QuantilesEdt->Value(), 100);
-    QTest::keyClick(form->QuantilesEdt, Qt::Key_Down);
-    QCOMPARE(form->QuantilesEdt->Value(), 99);
+    QuantilesEdt->setValue(99);
+    QuantilesEdt->setFocus();
+    for (int i = 0; i < 3; ++i) QTest::keyClick(QuantilesEdt, Qt::Key_Up);
+    QCOMPARE(QuantilesEdt->Value(), 100);
+    QTest::keyClick(QuantilesEdt, Qt::Key_Down);
+    QCOMPARE(QuantilesEdt->Value(), 99);
   }
 
   void valueBeyondLimitIsBroughtToTheLimitByAClick() {
-    TypeInto(form->SamplesEdt, QStringLiteral("20"));
-    TypeInto(form->TrialsEdt, QStringLiteral("5000"));
-    QCOMPARE(form->TrialsEdt->Value(), 5000);  // the read itself applies no limit
+    TypeInto(SamplesEdt, QStringLiteral("20"));
+    TypeInto(TrialsEdt, QStringLiteral("5000"));
+    QCOMPARE(TrialsEdt->Value(), 5000);  // the read itself applies no limit
     TBoxCloser closer;
-    QTest::mouseClick(form->DigitsBtn, Qt::LeftButton);
-    QCOMPARE(form->TrialsEdt->text(), QStringLiteral("1000"));
+    QTest::mouseClick(DigitsBtn, Qt::LeftButton);
+    QCOMPARE(TrialsEdt->text(), QStringLiteral("1000"));
     QVERIFY(MemoLines().contains(QStringLiteral("Mean values for 1000 trials with 20 samples per trial")));
     QVERIFY(closer.texts.isEmpty());
   }
@@ -208,20 +241,20 @@ class TWindowTest : public QObject {
     std::vector<std::string> demo, dice;
     ChiSquaredDemo([&demo](const std::string& line) { demo.push_back(line); });
     TolvaExample([&dice](const std::string& line) { dice.push_back(line); });
-    QTest::mouseClick(form->CHSQDemoBtn, Qt::LeftButton);
-    QTest::mouseClick(form->TolvaBtn, Qt::LeftButton);
-    QTest::mouseClick(form->CHSQDemoBtn, Qt::LeftButton);
+    QTest::mouseClick(CHSQDemoBtn, Qt::LeftButton);
+    QTest::mouseClick(TolvaBtn, Qt::LeftButton);
+    QTest::mouseClick(CHSQDemoBtn, Qt::LeftButton);
     QCOMPARE(MemoLines(), Lines(demo) + Lines(dice) + Lines(demo));
     QCOMPARE(MemoLines().at(14), QStringLiteral("Chi-squared:    13.0850"));
   }
 
   void generatorButtonsAppendTheirBlocks() {
-    TypeInto(form->TrialsEdt, QStringLiteral("3"));
-    TypeInto(form->SamplesEdt, QStringLiteral("1000"));
-    TypeInto(form->QuantilesEdt, QStringLiteral("4"));
-    QTest::mouseClick(form->DigitsBtn, Qt::LeftButton);
+    TypeInto(TrialsEdt, QStringLiteral("3"));
+    TypeInto(SamplesEdt, QStringLiteral("1000"));
+    TypeInto(QuantilesEdt, QStringLiteral("4"));
+    QTest::mouseClick(DigitsBtn, Qt::LeftButton);
     QCOMPARE(MemoLines().size(), 3 * 20 + 4);
-    QTest::mouseClick(form->DecilesBtn, Qt::LeftButton);
+    QTest::mouseClick(DecilesBtn, Qt::LeftButton);
     const QStringList lines = MemoLines();
     QCOMPARE(lines.size(), 3 * 20 + 4 + 3 * (4 + 9) + 4);
     QCOMPARE(lines.at(64), QString());
@@ -231,11 +264,11 @@ class TWindowTest : public QObject {
   }
 
   void warningAndErrorInsideAHandler() {
-    QTest::mouseClick(form->TolvaBtn, Qt::LeftButton);
+    QTest::mouseClick(TolvaBtn, Qt::LeftButton);
     const QStringList before = MemoLines();
-    TypeInto(form->SamplesEdt, QStringLiteral("5"));
+    TypeInto(SamplesEdt, QStringLiteral("5"));
     TBoxCloser closer;
-    QTest::mouseClick(form->DigitsBtn, Qt::LeftButton);
+    QTest::mouseClick(DigitsBtn, Qt::LeftButton);
     QCOMPARE(closer.texts.size(), 2);
     QCOMPARE(closer.texts.at(0), QStringLiteral("Pause in CHSONE - bad expected number"));
     QCOMPARE(closer.icons.at(0), QMessageBox::NoIcon);
@@ -245,16 +278,16 @@ class TWindowTest : public QObject {
     QCOMPARE(closer.icons.at(1), QMessageBox::Critical);
     QCOMPARE(MemoLines(), before);
     QVERIFY(QApplication::overrideCursor() == nullptr);
-    QTest::mouseClick(form->TolvaBtn, Qt::LeftButton);  // the window is still usable
+    QTest::mouseClick(TolvaBtn, Qt::LeftButton);  // the window is still usable
     QCOMPARE(MemoLines().size(), 2 * before.size());
   }
 
   void keyboardOrderOfTheThirdPage() {
     form->PageControl1->setCurrentIndex(2);
-    form->Memo2->setFocus();
-    QTRY_VERIFY(form->Memo2->hasFocus());
-    const QList<QWidget*> expected = {form->DecilesBtn, form->DigitsBtn, form->QuantilesEdt,
-                                      form->TrialsEdt, form->SamplesEdt};
+    Memo2->setFocus();
+    QTRY_VERIFY(Memo2->hasFocus());
+    const QList<QWidget*> expected = {DecilesBtn, DigitsBtn, QuantilesEdt,
+                                      TrialsEdt, SamplesEdt};
     for (QWidget* next : expected) {
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
       QWidget* focus = QApplication::focusWidget();
@@ -290,11 +323,11 @@ class TWindowTest : public QObject {
   }
 
   void editingAHelpTextChangesNothingElse() {
-    QTest::mouseClick(form->TolvaBtn, Qt::LeftButton);
+    QTest::mouseClick(TolvaBtn, Qt::LeftButton);
     const QStringList before = MemoLines();
-    form->Memo4->setFocus();
-    QTest::keyClicks(form->Memo4, QStringLiteral("note"));
-    QVERIFY(form->Memo4->toPlainText().contains(QStringLiteral("note")));
+    Memo4->setFocus();
+    QTest::keyClicks(Memo4, QStringLiteral("note"));
+    QVERIFY(Memo4->toPlainText().contains(QStringLiteral("note")));
     QCOMPARE(MemoLines(), before);
   }
 
@@ -306,20 +339,20 @@ class TWindowTest : public QObject {
       int read;
       const char* limited;
     };
-    for (const TCase& c : {TCase{form->TrialsEdt, "2147483648", INT_MAX, "1000"},
-                           TCase{form->SamplesEdt, "3000000000", INT_MAX, "100000"},
-                           TCase{form->TrialsEdt, "99999999999999999999", INT_MAX, "1000"},
-                           TCase{form->QuantilesEdt, "-99999999999", INT_MIN, "2"},
-                           TCase{form->QuantilesEdt, "+2147483647", INT_MAX, "100"}}) {
+    for (const TCase& c : {TCase{TrialsEdt, "2147483648", INT_MAX, "1000"},
+                           TCase{SamplesEdt, "3000000000", INT_MAX, "100000"},
+                           TCase{TrialsEdt, "99999999999999999999", INT_MAX, "1000"},
+                           TCase{QuantilesEdt, "-99999999999", INT_MIN, "2"},
+                           TCase{QuantilesEdt, "+2147483647", INT_MAX, "100"}}) {
       TypeInto(c.edit, QString::fromLatin1(c.typed));
       QCOMPARE(c.edit->Value(), c.read);
       QTest::keyClick(c.edit, Qt::Key_Tab);  // the focus leaves the box
       QVERIFY(!c.edit->hasFocus());
       QCOMPARE(c.edit->text(), QString::fromLatin1(c.limited));
     }
-    TypeInto(form->SamplesEdt, QStringLiteral("20"));
-    TypeInto(form->TrialsEdt, QStringLiteral("3000000000"));
-    QTest::mouseClick(form->DigitsBtn, Qt::LeftButton);
+    TypeInto(SamplesEdt, QStringLiteral("20"));
+    TypeInto(TrialsEdt, QStringLiteral("3000000000"));
+    QTest::mouseClick(DigitsBtn, Qt::LeftButton);
     QVERIFY(MemoLines().contains(QStringLiteral("Mean values for 1000 trials with 20 samples per trial")));
     form->PageControl1->setCurrentIndex(0);
   }
@@ -333,25 +366,25 @@ class TWindowTest : public QObject {
       QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
     };
     for (const char* pasted : {" 5000 ", "5000\t", "5000\n", "5,000", "\t5,000\r\n"}) {
-      form->SamplesEdt->setValue(10000);
-      paste(form->SamplesEdt, QString::fromLatin1(pasted));
-      QCOMPARE(form->SamplesEdt->text(), QStringLiteral("5000"));
-      QCOMPARE(form->SamplesEdt->Value(), 5000);
+      SamplesEdt->setValue(10000);
+      paste(SamplesEdt, QString::fromLatin1(pasted));
+      QCOMPARE(SamplesEdt->text(), QStringLiteral("5000"));
+      QCOMPARE(SamplesEdt->Value(), 5000);
     }
     // The separator is the locale's: a German box groups with a full stop.
-    form->SamplesEdt->setLocale(QLocale(QLocale::German, QLocale::Germany));
-    paste(form->SamplesEdt, QStringLiteral("7.500"));
-    QCOMPARE(form->SamplesEdt->Value(), 7500);
-    form->SamplesEdt->setLocale(QLocale());
+    SamplesEdt->setLocale(QLocale(QLocale::German, QLocale::Germany));
+    paste(SamplesEdt, QStringLiteral("7.500"));
+    QCOMPARE(SamplesEdt->Value(), 7500);
+    SamplesEdt->setLocale(QLocale());
     // Other text is still refused, and typed blanks go nowhere.
-    paste(form->SamplesEdt, QStringLiteral("50 x"));
-    QCOMPARE(form->SamplesEdt->text(), QStringLiteral("7500"));
-    TypeInto(form->SamplesEdt, QStringLiteral("1 000"));
-    QCOMPARE(form->SamplesEdt->text(), QStringLiteral("1000"));
+    paste(SamplesEdt, QStringLiteral("50 x"));
+    QCOMPARE(SamplesEdt->text(), QStringLiteral("7500"));
+    TypeInto(SamplesEdt, QStringLiteral("1 000"));
+    QCOMPARE(SamplesEdt->text(), QStringLiteral("1000"));
     // A run reads the pasted number.
-    TypeInto(form->TrialsEdt, QStringLiteral("2"));
-    paste(form->SamplesEdt, QStringLiteral("1,000 "));
-    QTest::mouseClick(form->DigitsBtn, Qt::LeftButton);
+    TypeInto(TrialsEdt, QStringLiteral("2"));
+    paste(SamplesEdt, QStringLiteral("1,000 "));
+    QTest::mouseClick(DigitsBtn, Qt::LeftButton);
     QVERIFY(MemoLines().contains(QStringLiteral("Mean values for 2 trials with 1,000 samples per trial")));
     form->PageControl1->setCurrentIndex(0);
   }
@@ -361,7 +394,7 @@ class TWindowTest : public QObject {
       form->Memo1->setFocus();
       for (int i = 0; i < 10; ++i) QTest::keyClick(form->Memo1, Qt::Key_Z, Qt::ControlModifier);
     };
-    QTest::mouseClick(form->TolvaBtn, Qt::LeftButton);
+    QTest::mouseClick(TolvaBtn, Qt::LeftButton);
     const QString dice = form->Memo1->toPlainText();
     QVERIFY(!dice.isEmpty());
     undoAll();
@@ -374,7 +407,7 @@ class TWindowTest : public QObject {
     QCOMPARE(form->Memo1->toPlainText(), dice);
     // Lines of a later run stay too, after the note typed before them.
     QTest::keyClicks(form->Memo1, QStringLiteral("note"));
-    QTest::mouseClick(form->CHSQDemoBtn, Qt::LeftButton);
+    QTest::mouseClick(CHSQDemoBtn, Qt::LeftButton);
     const QString withDemo = form->Memo1->toPlainText();
     QVERIFY(withDemo.startsWith(dice + QStringLiteral("note\n")));
     undoAll();
@@ -414,11 +447,11 @@ class TWindowTest : public QObject {
       }
       // Tabbing through the third page brings each control into full view.
       form->PageControl1->setCurrentIndex(2);
-      form->Memo2->setFocus();
-      QTRY_VERIFY(form->Memo2->hasFocus());
-      for (QWidget* next : {static_cast<QWidget*>(form->DecilesBtn), static_cast<QWidget*>(form->DigitsBtn),
-                            static_cast<QWidget*>(form->QuantilesEdt), static_cast<QWidget*>(form->TrialsEdt),
-                            static_cast<QWidget*>(form->SamplesEdt)}) {
+      Memo2->setFocus();
+      QTRY_VERIFY(Memo2->hasFocus());
+      for (QWidget* next : {static_cast<QWidget*>(DecilesBtn), static_cast<QWidget*>(DigitsBtn),
+                            static_cast<QWidget*>(QuantilesEdt), static_cast<QWidget*>(TrialsEdt),
+                            static_cast<QWidget*>(SamplesEdt)}) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QVERIFY2(next->visibleRegion().boundingRect() == next->rect(),
                  qPrintable(next->objectName()));
@@ -452,7 +485,7 @@ class TWindowTest : public QObject {
   }
 
   void memoMenuSavesTheResults() {
-    QTest::mouseClick(form->TolvaBtn, Qt::LeftButton);
+    QTest::mouseClick(TolvaBtn, Qt::LeftButton);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("dice results.txt"));
     TWhenShown<QFileDialog> namer([&path](QFileDialog* dialog) { EnterFileName(dialog, path); });
@@ -476,11 +509,11 @@ class TWindowTest : public QObject {
   }
 
   void memoMenuClearsTheResults() {
-    QTest::mouseClick(form->TolvaBtn, Qt::LeftButton);
+    QTest::mouseClick(TolvaBtn, Qt::LeftButton);
     QVERIFY(!MemoLines().isEmpty());
     ChooseFromMemoMenu(QStringLiteral("Clear results"));
     QVERIFY(form->Memo1->toPlainText().isEmpty());
-    QTest::mouseClick(form->CHSQDemoBtn, Qt::LeftButton);
+    QTest::mouseClick(CHSQDemoBtn, Qt::LeftButton);
     std::vector<std::string> demo;
     ChiSquaredDemo([&demo](const std::string& line) { demo.push_back(line); });
     QCOMPARE(MemoLines(), Lines(demo));
@@ -488,9 +521,9 @@ class TWindowTest : public QObject {
 
   void digitAndQuantileRunsFeedTheCharts() {
     form->PageControl1->setCurrentIndex(2);
-    TypeInto(form->TrialsEdt, QStringLiteral("10"));
-    TypeInto(form->SamplesEdt, QStringLiteral("1000"));
-    QTest::mouseClick(form->DigitsBtn, Qt::LeftButton);
+    TypeInto(TrialsEdt, QStringLiteral("10"));
+    TypeInto(SamplesEdt, QStringLiteral("1000"));
+    QTest::mouseClick(DigitsBtn, Qt::LeftButton);
     TChartsWindow* charts = form->ChartsWnd;
     QVERIFY(charts->isVisible());
     QVERIFY(charts->windowTitle().contains(QStringLiteral("digits, 10 trials")));
@@ -534,8 +567,8 @@ class TWindowTest : public QObject {
     }
 
     // A quantile run replaces the digit run's charts.
-    TypeInto(form->TrialsEdt, QStringLiteral("3"));
-    QTest::mouseClick(form->DecilesBtn, Qt::LeftButton);
+    TypeInto(TrialsEdt, QStringLiteral("3"));
+    QTest::mouseClick(DecilesBtn, Qt::LeftButton);
     QVERIFY(charts->windowTitle().contains(QStringLiteral("quantiles, 10 bins, 3 trials")));
     auto* bars = qobject_cast<QBarSeries*>(charts->PValueHistogram->chart()->series().at(0));
     for (const QBarSet* set : bars->barSets()) QCOMPARE(set->sum(), 3.0);
@@ -545,7 +578,7 @@ class TWindowTest : public QObject {
   void screenshot() {
     const QString path = qEnvironmentVariable("RNGCHISQ_SCREENSHOT");
     if (path.isEmpty()) QSKIP("no RNGCHISQ_SCREENSHOT path given");
-    QTest::mouseClick(form->TolvaBtn, Qt::LeftButton);
+    QTest::mouseClick(TolvaBtn, Qt::LeftButton);
     form->PageControl1->setCurrentIndex(2);
     QCoreApplication::processEvents();  // the page's layout, as the event loop would
     const QPixmap shot = form->grab();
@@ -558,9 +591,9 @@ class TWindowTest : public QObject {
     const QString path = qEnvironmentVariable("RNGCHISQ_CHARTS_SCREENSHOT");
     if (path.isEmpty()) QSKIP("no RNGCHISQ_CHARTS_SCREENSHOT path given");
     form->PageControl1->setCurrentIndex(2);
-    TypeInto(form->TrialsEdt, QStringLiteral("200"));
-    TypeInto(form->SamplesEdt, QStringLiteral("1000"));
-    QTest::mouseClick(form->DigitsBtn, Qt::LeftButton);
+    TypeInto(TrialsEdt, QStringLiteral("200"));
+    TypeInto(SamplesEdt, QStringLiteral("1000"));
+    QTest::mouseClick(DigitsBtn, Qt::LeftButton);
     form->PageControl1->setCurrentIndex(0);
     QVERIFY(QTest::qWaitForWindowExposed(form->ChartsWnd));
     // The charts' layout and the last run's items gone, as the event loop would have it.

@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/digits_test.h"
-#include "app/quantiles_test.h"
 #include "platform/system_random.h"
+#include "procedures/digit_distribution.h"
+#include "procedures/quantile_distribution.h"
 #include "rng/lcg64.h"
 
 namespace {

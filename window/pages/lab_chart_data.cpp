@@ -1,4 +1,4 @@
-#include "app/lab_chart_data.h"
+#include "window/pages/lab_chart_data.h"
 
 #include <cmath>
 #include <numeric>

@@ -1,4 +1,4 @@
-#include "app/lab_page.h"
+#include "window/pages/lab_page.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -18,13 +18,6 @@
 #include <functional>
 #include <exception>
 
-#include "app/design_controls.h"
-#include "app/help_texts.h"
-#include "app/lab_chart_data.h"
-#include "app/lab_source_box.h"
-#include "app/message_boxes.h"
-#include "app/save_text.h"
-#include "app/spin_edit.h"
 #include "charts/p_value_distribution.h"
 #include "charts/p_value_histogram.h"
 #include "charts/residual_bars.h"
@@ -32,6 +25,13 @@
 #include "lab/lab_errors.h"
 #include "lab/lab_output.h"
 #include "lab/sources.h"
+#include "window/design_controls.h"
+#include "window/help_texts.h"
+#include "window/message_boxes.h"
+#include "window/pages/lab_chart_data.h"
+#include "window/pages/lab_source_box.h"
+#include "window/save_text.h"
+#include "window/spin_edit.h"
 
 namespace {
 

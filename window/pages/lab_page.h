@@ -11,8 +11,8 @@
 #include <thread>
 #include <vector>
 
-#include "app/line_sink.h"
 #include "lab/lab_run.h"
+#include "platform/line_sink.h"
 
 class QComboBox;
 class QLabel;

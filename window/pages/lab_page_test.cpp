@@ -29,12 +29,6 @@
 #include <memory>
 #include <vector>
 
-#include "app/dice_page.h"
-#include "app/lab_page.h"
-#include "app/lab_source_box.h"
-#include "app/main_window.h"
-#include "app/message_boxes.h"
-#include "app/spin_edit.h"
 #include "charts/modal_testing.h"
 #include "charts/p_value_distribution.h"
 #include "charts/p_value_histogram.h"
@@ -45,6 +39,12 @@
 #include "lab/lab_run.h"
 #include "platform/error_text.h"
 #include "platform/format.h"
+#include "procedures/dice.h"
+#include "window/main_window.h"
+#include "window/message_boxes.h"
+#include "window/pages/lab_page.h"
+#include "window/pages/lab_source_box.h"
+#include "window/spin_edit.h"
 
 namespace {
 
@@ -357,7 +357,7 @@ class TLabPageTest : public QObject {
   void fixedSeedsAppendTheRunnersLines() {
     QFETCH(TRunInput, run);
     // Lines already in the memo stay above the run's.
-    QTest::mouseClick(form->TolvaBtn, Qt::LeftButton);
+    QTest::mouseClick(form->findChild<QPushButton*>(QStringLiteral("TolvaBtn")), Qt::LeftButton);
     const QStringList before = MemoLines();
     QVERIFY(!before.isEmpty());
     SetRun(run);
@@ -441,7 +441,7 @@ class TLabPageTest : public QObject {
 
   void errorsGoToTheErrorBoxAndTheRunnerSaysTheSame() {
     QFETCH(TRunInput, run);
-    QTest::mouseClick(form->TolvaBtn, Qt::LeftButton);
+    QTest::mouseClick(form->findChild<QPushButton*>(QStringLiteral("TolvaBtn")), Qt::LeftButton);
     const QStringList before = MemoLines();
     SetRun(run);
     QSignalSpy ended(lab, &TLabPage::RunEnded);
@@ -470,7 +470,7 @@ class TLabPageTest : public QObject {
   }
 
   void aLongRunKeepsTheWindowAnsweringAndCancelStopsIt() {
-    QTest::mouseClick(form->TolvaBtn, Qt::LeftButton);
+    QTest::mouseClick(form->findChild<QPushButton*>(QStringLiteral("TolvaBtn")), Qt::LeftButton);
     const QStringList before = MemoLines();
     SetRun(TRunInput{"bins", "10", "1000000", "1000", "0.0001",
                      Generator("mt19937", "1"), Generator("lcg64", "1")});

@@ -1,4 +1,4 @@
-#include "app/lab_source_box.h"
+#include "window/pages/lab_source_box.h"
 
 #include <QComboBox>
 #include <QFileDialog>
@@ -13,10 +13,10 @@
 #include <QStandardItemModel>
 #include <QTreeView>
 
-#include "app/design_controls.h"
 #include "lab/generators.h"
 #include "lab/integer_text.h"
 #include "lab/lab_errors.h"
+#include "window/design_controls.h"
 
 namespace {
 
