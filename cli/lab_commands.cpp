@@ -56,16 +56,6 @@ TIntegerPair IntegerPair(const std::string& text, const std::string& separator) 
   return {ParseInteger64(text.substr(0, at)), ParseInteger64(text.substr(at + separator.size()))};
 }
 
-// LO..HI, each a 64-bit integer, LO <= HI, at most 2^64 values.
-void ParseTextRange(const std::string& text, TStreamFormat& stream) {
-  const auto [lo, hi] = IntegerPair(text, "..");
-  if (!lo || !hi || *lo > *hi || *hi - *lo > TInt128(~uint64_t{0}))
-    throw TLabArgumentError("--text takes LO..HI, two integers of 64 bits with LO <= HI and "
-                            "at most 2^64 values between");
-  stream.text = true;
-  stream.lo = *lo;
-  stream.hi = *hi;
-}
 
 // K/M, 1 <= K <= M <= the run's trials.
 void ParseSlice(const std::string& text, TLabParams& params) {
@@ -74,12 +64,6 @@ void ParseSlice(const std::string& text, TLabParams& params) {
     throw TLabArgumentError("--slice takes K/M with 1 <= K <= M <= the trials (" +
                             std::to_string(params.trials) + ")");
   params.slice = TLabSlice{static_cast<uint32_t>(*index), static_cast<uint32_t>(*count)};
-}
-
-// How the run read its streams, as a part of a sliced run records it.
-std::string StreamFormatText(const TStreamFormat& stream) {
-  return stream.text ? "text " + IntegerText(stream.lo) + ".." + IntegerText(stream.hi)
-                     : "word " + std::to_string(stream.wordBits);
 }
 
 // Writes the run's results in the format asked for.
@@ -175,7 +159,13 @@ TLabOptions ParseLabTest(const std::vector<std::string>& args) {
     if (!text.empty()) throw TLabArgumentError("--word does not apply to --text streams");
     options.stream.wordBits = std::stoi(word);
   }
-  if (!text.empty()) ParseTextRange(text, options.stream);
+  if (!text.empty()) {
+    const std::optional<TStreamFormat> range = ParseTextRange(text);
+    if (!range)
+      throw TLabArgumentError("--text takes LO..HI, two integers of 64 bits with LO < HI and "
+                              "at most 2^64 values");
+    options.stream = *range;
+  }
   options.format = ParseFormat(format);
   if (!slice.empty()) {
     ParseSlice(slice, options.params);
@@ -232,6 +222,9 @@ int RunLabTest(const std::vector<std::string>& args, std::ostream& out, std::ost
       sources.push_back(opened.back().get());
     }
     CheckLabParams(options.params, sources);
+  } catch (const TLabParamError& error) {
+    err << "error: --" << error.Parameter() << " takes " << error.Range() << std::endl;
+    return kExitBadArguments;
   } catch (const TLabArgumentError& error) {
     err << "error: " << error.what() << std::endl;
     return kExitBadArguments;
@@ -267,7 +260,6 @@ int RunLabTest(const std::vector<std::string>& args, std::ostream& out, std::ost
     err << "error: " << ErrorBoxText(error.what()) << std::endl;
     return kExitRunFailed;
   }
-  run.streamFormat = StreamFormatText(options.stream);
   WriteRun(run, options.format, options.detail, out);
   return VerdictStatus(run);
 }
@@ -295,22 +287,18 @@ int RunLabMerge(const std::vector<std::string>& args, std::ostream& out, std::os
     err << "error: " << error.what() << std::endl;
     return kExitBadArguments;
   }
-  for (const std::string& path : paths) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (!in) {
-      err << "error: cannot read " << path << ": " << std::strerror(errno) << '.' << std::endl;
-      return kExitRunFailed;
-    }
-    parts.push_back({path, text.str()});
-  }
   TLabRun run;
   try {
+    for (const std::string& path : paths) parts.push_back(ReadLabPart(path));
     run = MergeLabParts(parts);
+  } catch (const EInterrupted&) {
+    return kInterruptedStatus;
   } catch (const TLabArgumentError& error) {
     err << "error: " << error.what() << std::endl;
     return kExitBadArguments;
+  } catch (const TLabRunError& error) {
+    err << "error: " << ErrorBoxText(error.what()) << std::endl;
+    return kExitRunFailed;
   }
   WriteRun(run, outputFormat, detail, out);
   return VerdictStatus(run);

@@ -53,7 +53,7 @@ TEST(CliLabParallel, SlicesMergeToWhatTheSingleRunPrints) {
   EXPECT_EQ(missing.err, "error: slice 3 of 4 missing\n");
   const TRun unreadable = RunCli({"merge", parts[0]->Path(), "/nonexistent/part.json"});
   EXPECT_EQ(unreadable.status, 1);
-  EXPECT_EQ(unreadable.err.rfind("error: cannot read /nonexistent/part.json: ", 0), 0u)
+  EXPECT_EQ(unreadable.err.rfind("error: cannot open /nonexistent/part.json: ", 0), 0u)
       << unreadable.err;
 }
 

@@ -140,7 +140,7 @@ TEST(CliLab, RunsThatCannotBeDoneSayWhyWithStatusOne) {
       {{"test", "bins", "--text", "0..9", highText.Path()},
        "error: " + highText.Path() + " line 3: '10' is not an integer in 0..9.\n"},
       {{"test", "bins", "-", "--trials", "2", "--samples", "10"},
-       "error: -: input ended after 0 values; 2 trials of 10 values need 20.\n"},
+       "error: standard input: input ended after 0 values; 2 trials of 10 values need 20.\n"},
   };
   for (const auto& c : cases) {
     const TRun run = RunCli(c.args);

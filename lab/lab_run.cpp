@@ -11,6 +11,7 @@
 #include "lab/integer_text.h"
 #include "lab/lab_errors.h"
 #include "lab/read_ahead.h"
+#include "lab/streams.h"
 #include "parallel/jobs.h"
 #include "parallel/ordered_blocks.h"
 #include "parallel/trial_blocks.h"
@@ -69,7 +70,7 @@ uint64_t Skip(TValueSource& source, TLabView view, uint64_t units) {
 // The error of a source whose input ended after `read` values (bytes).
 TLabRunError ShortInput(const TLabParams& params, const std::string& name, uint64_t read) {
   const auto k = static_cast<uint64_t>(ValuesPerSample(params.view));
-  return TLabRunError(name + ": input ended after " + std::to_string(read) +
+  return TLabRunError(StreamMessageName(name) + ": input ended after " + std::to_string(read) +
                       (params.view == TLabView::Bytes ? " bytes; " : " values; ") +
                       std::to_string(params.trials) + " trials of " +
                       std::to_string(params.samples) + " " + SampleNoun(params.view) + " need " +

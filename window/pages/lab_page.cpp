@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <charconv>
+#include <cctype>
 #include <climits>
 #include <functional>
 #include <exception>
@@ -209,6 +210,12 @@ void TLabPage::RunBtnClick() {
       sources.push_back(opened.back().get());
     }
     CheckLabParams(params, sources);
+  } catch (const TLabParamError& error) {
+    // In the page's words: the box's name, then its range.
+    std::string box = error.Parameter();
+    box[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(box[0])));
+    ShowErrorBox(this, box + ": " + error.Range());
+    return;
   } catch (const std::exception& error) {
     ShowErrorBox(this, error.what());
     return;

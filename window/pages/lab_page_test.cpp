@@ -452,7 +452,11 @@ class TLabPageTest : public QObject {
     const TRunnerOutput runner = Runner(run.RunnerArgs(QStringLiteral("text")));
     QVERIFY(runner.status == 1 || runner.status == 2);
     QVERIFY(runner.err.startsWith("error: "));
-    QCOMPARE(text, QString::fromStdString(ErrorBoxText(TextLines(runner.err).last().mid(7).toStdString())));
+    // The same message, but a parameter out of range in the page's words, not the option's.
+    QString message = TextLines(runner.err).last().mid(7);
+    if (message.startsWith(QStringLiteral("--bins takes ")))
+      message.replace(0, 13, QStringLiteral("Bins: "));
+    QCOMPARE(text, QString::fromStdString(ErrorBoxText(message.toStdString())));
     QCOMPARE(MemoLines(), before);
     QVERIFY(lab->RunBtn->isEnabled());
   }
