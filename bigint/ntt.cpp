@@ -72,9 +72,10 @@ const std::vector<uint32_t>& RootTable(size_t modulus, size_t n, bool inverse) {
   std::vector<uint32_t>& table = tables[modulus][inverse ? 1 : 0];
   if (table.size() >= n) return table;
   const TModulus& mod = kModuli[modulus];
-  const size_t from = std::max<size_t>(table.size(), 1);
-  table.resize(std::max<size_t>(n, 2));
-  for (size_t len = from; len < n; len *= 2) {
+  // The table's length is 0 or a power of two, and its levels below that length are set.
+  size_t len = std::max<size_t>(table.size(), 1);
+  table.resize(n);
+  for (; len < n; len *= 2) {
     uint32_t w = mod.Root(2 * len);
     if (inverse) w = mod.Power(w, 2 * len - 1);
     uint32_t x = mod.ToForm(1);
