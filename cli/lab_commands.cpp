@@ -1,18 +1,14 @@
 #include "cli/lab_commands.h"
 
-#include <CLI/CLI.hpp>
-
-#include <cerrno>
-#include <charconv>
-#include <cstring>
-#include <fstream>
 #include <memory>
 #include <optional>
 #include <ostream>
-#include <sstream>
+#include <system_error>
 #include <utility>
 
 #include "cli/exit_status.h"
+#include "cli/help_texts.h"
+#include "cli/worker_error.h"
 #include "lab/generators.h"
 #include "lab/integer_text.h"
 #include "lab/lab_errors.h"
@@ -28,42 +24,45 @@ namespace {
 
 enum class TOutputFormat { Text, Json, Csv };
 
+constexpr uint32_t kMaxJobs = 4096;
+
 struct TLabOptions {
   TLabParams params;
   std::vector<TSourceSpec> sources;
   TStreamFormat stream;
   TOutputFormat format = TOutputFormat::Text;
   bool detail = false;
-  bool help = false;
   unsigned jobs = 0;  // one per core
   bool progress = false;
 };
 
-uint64_t IntegerOption(const std::string& name, const std::string& text, uint64_t min,
-                       uint64_t max) {
-  const std::optional<TInt128> value = ParseInteger64(text);
-  if (!value || *value < min || *value > max)
-    throw TLabArgumentError(name + " takes an integer from " + std::to_string(min) + " to " +
-                            std::to_string(max));
-  return static_cast<uint64_t>(*value);
+const TOptionSpec kFormatOption{"--format", "text, json or csv"};
+const TOptionSpec kDetailOption{"--detail", ""};
+
+std::vector<TOptionSpec> TestOptions() {
+  return {IntegerOptionSpec("--bins", kLabMinBins, LabMaxBins(TLabView::Bins)),
+          IntegerOptionSpec("--trials", 1, kLabMaxTrials),
+          IntegerOptionSpec("--samples", 1, kLabMaxSamples),
+          {"--level", "a number between 0 and 0.5, such as 0.0001"},
+          {"--word", "8, 16, 32 or 64"},
+          {"--text", "LO..HI, two integers of 64 bits with LO < HI and at most 2^64 values"},
+          kFormatOption,
+          kDetailOption,
+          IntegerOptionSpec("--jobs", 1, kMaxJobs),
+          {"--progress", ""},
+          {"--slice", "K/M with 1 <= K <= M <= the trials"}};
 }
 
-// The two 64-bit integers of a text "A<separator>B", none for each that is not one.
-using TIntegerPair = std::pair<std::optional<TInt128>, std::optional<TInt128>>;
-TIntegerPair IntegerPair(const std::string& text, const std::string& separator) {
-  const size_t at = text.find(separator);
-  if (at == std::string::npos) return {};
-  return {ParseInteger64(text.substr(0, at)), ParseInteger64(text.substr(at + separator.size()))};
-}
+std::vector<TOptionSpec> MergeOptions() { return {kFormatOption, kDetailOption}; }
 
+std::vector<TOptionSpec> NoOptions() { return {}; }
 
-// K/M, 1 <= K <= M <= the run's trials.
-void ParseSlice(const std::string& text, TLabParams& params) {
-  const auto [index, count] = IntegerPair(text, "/");
-  if (!index || !count || *index < 1 || *index > *count || *count > params.trials)
-    throw TLabArgumentError("--slice takes K/M with 1 <= K <= M <= the trials (" +
-                            std::to_string(params.trials) + ")");
-  params.slice = TLabSlice{static_cast<uint32_t>(*index), static_cast<uint32_t>(*count)};
+// The message of an option with a bad value: "NAME takes WHAT" as its spec says.
+[[noreturn]] void BadValue(const std::vector<TOptionSpec>& options, const std::string& name,
+                           const std::string& note = "") {
+  for (const TOptionSpec& option : options)
+    if (option.name == name) throw TUsageError(name + " takes " + option.value + note);
+  throw TUsageError(name + " is not an option");
 }
 
 // Writes the run's results in the format asked for.
@@ -91,92 +90,86 @@ int VerdictStatus(const TLabRun& run) {
 }
 
 // The output format of a --format value.
-TOutputFormat ParseFormat(const std::string& format) {
-  if (format == "json") return TOutputFormat::Json;
-  if (format == "csv") return TOutputFormat::Csv;
-  if (format != "text") throw TLabArgumentError("--format takes text, json or csv");
-  return TOutputFormat::Text;
+TOutputFormat ParseFormat(const std::optional<std::string>& format) {
+  if (!format || *format == "text") return TOutputFormat::Text;
+  if (*format == "json") return TOutputFormat::Json;
+  if (*format == "csv") return TOutputFormat::Csv;
+  BadValue(MergeOptions(), "--format");
 }
 
-TLabOptions ParseLabTest(const std::vector<std::string>& args) {
-  CLI::App app("rngchisq-cli test", "test");
-  app.set_help_flag();
-  std::string viewText, bins, trials, samples, level, word, text, format = "text", jobs, slice;
-  std::vector<std::string> sources;
-  bool help = false, detail = false, progress = false;
-  app.add_flag("-h,--help", help);
-  app.add_option("view", viewText);
-  app.add_option("sources", sources);
-  app.add_option("--bins", bins);
-  app.add_option("--trials", trials);
-  app.add_option("--samples", samples);
-  app.add_option("--level", level);
-  app.add_option("--word", word);
-  app.add_option("--text", text);
-  app.add_option("--format", format);
-  app.add_flag("--detail", detail);
-  app.add_option("--jobs", jobs);
-  app.add_flag("--progress", progress);
-  app.add_option("--slice", slice);
-  std::vector<std::string> reversed(args.rbegin(), args.rend() - 1);  // without "test"
-  try {
-    app.parse(reversed);
-  } catch (const CLI::ParseError& error) {
-    throw TLabArgumentError(error.what());
-  }
+// K/M, 1 <= K <= M <= the run's trials.
+TLabSlice ParseSlice(const std::string& text, uint32_t trials) {
+  const size_t at = text.find('/');
+  const std::optional<TInt128> index =
+      at == std::string::npos ? std::nullopt : ParseInteger64(text.substr(0, at));
+  const std::optional<TInt128> count =
+      at == std::string::npos ? std::nullopt : ParseInteger64(text.substr(at + 1));
+  if (!index || !count || *index < 1 || *index > *count || *count > trials)
+    BadValue(TestOptions(), "--slice", " (" + std::to_string(trials) + ")");
+  return TLabSlice{static_cast<uint32_t>(*index), static_cast<uint32_t>(*count)};
+}
 
+TLabOptions ReadTestOptions(const TCommandLine& line) {
+  const std::vector<TOptionSpec> specs = TestOptions();
   TLabOptions options;
-  options.help = help;
-  if (help) return options;
-  options.detail = detail;
-  options.progress = progress;
-  if (!jobs.empty()) options.jobs = static_cast<unsigned>(IntegerOption("--jobs", jobs, 1, 4096));
-  if (viewText.empty())
-    throw TLabArgumentError("missing view: bins, pairs, triples or bytes (see --help)");
-  const std::optional<TLabView> view = ParseView(viewText);
+  options.detail = line.Has("--detail");
+  options.progress = line.Has("--progress");
+  if (const auto jobs = line.Value("--jobs"))
+    options.jobs = static_cast<unsigned>(IntegerOption("--jobs", *jobs, 1, kMaxJobs));
+  const std::vector<std::string>& operands = line.Operands();
+  if (operands.empty()) throw TUsageError("missing view: bins, pairs, triples or bytes (see --help)");
+  const std::optional<TLabView> view = ParseView(operands[0]);
   if (!view)
-    throw TLabArgumentError("unknown view '" + viewText + "': use bins, pairs, triples or bytes");
+    throw TUsageError("unknown view '" + EscapedText(operands[0]) +
+                      "': use bins, pairs, triples or bytes");
   TLabParams& p = options.params;
   p.view = *view;
-  if (!bins.empty()) {
+  if (const auto bins = line.Value("--bins")) {
     if (p.view == TLabView::Bytes)
-      throw TLabArgumentError("--bins does not apply to the bytes view (256 cells)");
-    p.bins = static_cast<uint32_t>(IntegerOption("--bins", bins, 2, 65536));
+      throw TUsageError("--bins does not apply to the bytes view (256 cells)");
+    p.bins = static_cast<uint32_t>(
+        IntegerOption("--bins", *bins, kLabMinBins, LabMaxBins(TLabView::Bins)));
   }
-  if (!trials.empty()) p.trials = static_cast<uint32_t>(IntegerOption("--trials", trials, 1, 1000000));
-  if (!samples.empty())
-    p.samples = IntegerOption("--samples", samples, 1, 4294967295u);
-  if (!level.empty()) {
+  if (const auto trials = line.Value("--trials"))
+    p.trials = static_cast<uint32_t>(IntegerOption("--trials", *trials, 1, kLabMaxTrials));
+  if (const auto samples = line.Value("--samples"))
+    p.samples = IntegerOption("--samples", *samples, 1, kLabMaxSamples);
+  if (const auto level = line.Value("--level")) {
     char* end = nullptr;
-    const long double value = std::strtold(level.c_str(), &end);
-    if (end != level.c_str() + level.size() || !(value > 0) || !(value < 0.5L))
-      throw TLabArgumentError("--level takes a number between 0 and 0.5, such as 0.0001");
+    const long double value = std::strtold(level->c_str(), &end);
+    if (end != level->c_str() + level->size() || !(value > 0) || !(value < kLabMaxLevel))
+      BadValue(specs, "--level");
     p.level = value;
   }
-  if (!word.empty()) {
-    if (word != "8" && word != "16" && word != "32" && word != "64")
-      throw TLabArgumentError("--word takes 8, 16, 32 or 64");
-    if (!text.empty()) throw TLabArgumentError("--word does not apply to --text streams");
-    options.stream.wordBits = std::stoi(word);
+  const auto word = line.Value("--word"), text = line.Value("--text");
+  if (word) {
+    if (*word != "8" && *word != "16" && *word != "32" && *word != "64") BadValue(specs, "--word");
+    if (text) throw TUsageError("--word does not apply to --text streams");
+    options.stream.wordBits = std::stoi(*word);
   }
-  if (!text.empty()) {
-    const std::optional<TStreamFormat> range = ParseTextRange(text);
-    if (!range)
-      throw TLabArgumentError("--text takes LO..HI, two integers of 64 bits with LO < HI and "
-                              "at most 2^64 values");
+  if (text) {
+    const std::optional<TStreamFormat> range = ParseTextRange(*text);
+    if (!range) BadValue(specs, "--text");
     options.stream = *range;
   }
-  options.format = ParseFormat(format);
-  if (!slice.empty()) {
-    ParseSlice(slice, options.params);
+  options.format = ParseFormat(line.Value("--format"));
+  if (const auto slice = line.Value("--slice")) {
+    p.slice = ParseSlice(*slice, p.trials);
     if (options.format != TOutputFormat::Json)
-      throw TLabArgumentError("--slice writes a part for merge: add --format json");
+      throw TUsageError("--slice writes a part for merge: add --format json");
   }
-  if (sources.empty() || sources.size() > 2)
-    throw TLabArgumentError("test takes one or two sources: NAME@SEED, a file or - (see --help)");
-  for (const std::string& source : sources) options.sources.push_back(ParseSourceSpec(source));
-  if (sources.size() == 2 && sources[0] == "-" && sources[1] == "-")
-    throw TLabArgumentError("standard input can be one source only");
+  if (operands.size() < 2 || operands.size() > 3)
+    throw TUsageError("test takes one or two sources: NAME@SEED, a file or - (see --help)");
+  for (size_t s = 1; s < operands.size(); ++s) options.sources.push_back(ParseSourceSpec(operands[s]));
+  if (operands.size() == 3 && operands[1] == "-" && operands[2] == "-")
+    throw TUsageError("standard input can be one source only");
+  bool streams = false;
+  for (const TSourceSpec& spec : options.sources)
+    streams = streams || spec.kind == TSourceSpec::TKind::Stream;
+  if ((word || text) && !streams)
+    throw TUsageError(std::string(word ? "--word" : "--text") +
+                      " applies to files and standard input, and every source here is a "
+                      "generator");
   return options;
 }
 
@@ -196,23 +189,20 @@ void ListGenerators(std::ostream& out) {
   }
 }
 
-int RunLabTest(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-               bool stderrIsTerminal) {
+int RunTest(const TCommandLine& line, const TRunnerContext& context) {
+  std::ostream& out = context.out;
+  std::ostream& err = context.err;
   TLabOptions options;
   std::vector<std::unique_ptr<TValueSource>> opened;
   std::vector<TValueSource*> sources;
   try {
-    options = ParseLabTest(args);
-    if (options.help) {
-      out << LabUsage();
-      return kExitSuccess;
-    }
+    options = ReadTestOptions(line);
     std::string seeds;
     for (TSourceSpec& spec : options.sources) {
       if (spec.kind != TSourceSpec::TKind::Generator || spec.seed) continue;
       if (options.params.slice)
-        throw TLabArgumentError("--slice needs the seed of every generator (" + spec.text +
-                                "@SEED), so that the parts belong to one run");
+        throw TUsageError("--slice needs the seed of every generator (" + spec.text +
+                          "@SEED), so that the parts belong to one run");
       spec = WithClockSeed(spec);
       seeds += " " + spec.text + "@" + std::to_string(*spec.seed);
     }
@@ -239,7 +229,7 @@ int RunLabTest(const std::vector<std::string>& args, std::ostream& out, std::ost
     control.jobs = options.jobs;
     std::optional<TProgressCounter> counter;
     std::optional<TProgressLine> line;
-    if (options.progress || stderrIsTerminal) {
+    if (options.progress || context.stderrIsTerminal) {
       const TTrialRange trials = options.params.slice
                                      ? SliceTrials(options.params.trials, *options.params.slice)
                                      : TTrialRange{0, options.params.trials};
@@ -256,101 +246,59 @@ int RunLabTest(const std::vector<std::string>& args, std::ostream& out, std::ost
     run = RunLab(options.params, sources, control);
   } catch (const EInterrupted&) {
     return kInterruptedStatus;
+  } catch (const std::system_error& error) {
+    err << "error: " << ErrorBoxText(WorkerError(error, options.jobs)) << std::endl;
+    return kExitRunFailed;
   } catch (const std::exception& error) {
     err << "error: " << ErrorBoxText(error.what()) << std::endl;
     return kExitRunFailed;
   }
   WriteRun(run, options.format, options.detail, out);
-  return VerdictStatus(run);
+  // A slice is not a verdict: its part is written, and merge judges the whole run.
+  return options.params.slice ? kExitSuccess : VerdictStatus(run);
 }
 
 // merge [--format F] [--detail] PART...: the parts of a sliced run printed as the whole run.
-int RunLabMerge(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  CLI::App app("rngchisq-cli merge", "merge");
-  app.set_help_flag();
-  std::string format = "text";
-  std::vector<std::string> paths;
-  bool detail = false;
-  app.add_option("parts", paths);
-  app.add_option("--format", format);
-  app.add_flag("--detail", detail);
+int RunMerge(const TCommandLine& line, const TRunnerContext& context) {
+  const TOutputFormat format = ParseFormat(line.Value("--format"));
+  if (line.Operands().empty()) throw TUsageError("merge takes the parts of one run: PART...");
   std::vector<TLabPart> parts;
-  TOutputFormat outputFormat = TOutputFormat::Text;
-  try {
-    app.parse(std::vector<std::string>(args.rbegin(), args.rend() - 1));
-    outputFormat = ParseFormat(format);
-    if (paths.empty()) throw TLabArgumentError("merge takes the parts of one run: PART...");
-  } catch (const CLI::ParseError& error) {
-    err << "error: " << error.what() << std::endl;
-    return kExitBadArguments;
-  } catch (const TLabArgumentError& error) {
-    err << "error: " << error.what() << std::endl;
-    return kExitBadArguments;
-  }
   TLabRun run;
   try {
-    for (const std::string& path : paths) parts.push_back(ReadLabPart(path));
+    for (const std::string& path : line.Operands()) parts.push_back(ReadLabPart(path));
     run = MergeLabParts(parts);
   } catch (const EInterrupted&) {
     return kInterruptedStatus;
   } catch (const TLabArgumentError& error) {
-    err << "error: " << error.what() << std::endl;
+    context.err << "error: " << error.what() << std::endl;
     return kExitBadArguments;
   } catch (const TLabRunError& error) {
-    err << "error: " << ErrorBoxText(error.what()) << std::endl;
+    context.err << "error: " << ErrorBoxText(error.what()) << std::endl;
     return kExitRunFailed;
   }
-  WriteRun(run, outputFormat, detail, out);
+  WriteRun(run, format, line.Has("--detail"), context.out);
   return VerdictStatus(run);
+}
+
+int RunGenerators(const TCommandLine& line, const TRunnerContext& context) {
+  if (!line.Operands().empty()) throw TUsageError("generators takes no arguments");
+  ListGenerators(context.out);
+  return kExitSuccess;
 }
 
 }  // namespace
 
-bool IsLabCommand(const std::vector<std::string>& args) {
-  return !args.empty() && (args[0] == "generators" || args[0] == "test" || args[0] == "merge");
+TRunnerCommand GeneratorsCommand() {
+  return {"generators", "list the lab's named generators with their ranges", NoOptions,
+          GeneratorsHelp, RunGenerators};
 }
 
-int RunLabCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-                  bool stderrIsTerminal) {
-  if (args[0] == "test") return RunLabTest(args, out, err, stderrIsTerminal);
-  if (args[0] == "merge") return RunLabMerge(args, out, err);
-  if (args.size() > 1) {
-    err << "error: generators takes no arguments" << std::endl;
-    return kExitBadArguments;
-  }
-  ListGenerators(out);
-  return kExitSuccess;
+TRunnerCommand TestCommand() {
+  return {"test", "chi-square tests of one or two generators or files side by side", TestOptions,
+          TestHelp, RunTest};
 }
 
-std::string LabUsage() {
-  return "usage: rngchisq-cli generators\n"
-         "       rngchisq-cli test VIEW [options] SOURCE [SOURCE]\n"
-         "  generators   list the named generators with their ranges\n"
-         "  test         chi-square tests of one or two sources side by side\n"
-         "views:\n"
-         "  bins     one value into one of B bins\n"
-         "  pairs    two successive values into B^2 cells (B up to 4096)\n"
-         "  triples  three successive values into B^3 cells (B up to 256)\n"
-         "  bytes    the bytes of the raw output into 256 cells\n"
-         "sources:\n"
-         "  NAME@SEED    a named generator with a decimal seed (NAME alone: seed from the clock)\n"
-         "  PATH         a binary file of little-endian words\n"
-         "  -            standard input\n"
-         "options of test (before or after the sources):\n"
-         "  --bins B        bins per value, 2 to 65536 (default 10)\n"
-         "  --trials T      trials, 1 to 1000000 (default 100)\n"
-         "  --samples N     samples per trial, 1 to 4294967295 (default 100000)\n"
-         "  --level L       a source fails when a second-level p is below L (default 0.0001)\n"
-         "  --word W        bits per word of a binary stream: 8, 16, 32 or 64 (default 32)\n"
-         "  --text LO..HI   streams are text, one integer in LO..HI per line\n"
-         "  --format F      text, json or csv (default text)\n"
-         "  --detail        one line per trial\n"
-         "  --jobs J        workers, 1 to 4096 (default: one per core)\n"
-         "  --progress      a progress line on stderr (the default when stderr is a terminal)\n"
-         "  --slice K/M     run only the K-th of M equal blocks of trials and write it as a part\n"
-         "                  for merge (with --format json; every generator needs its seed)\n"
-         "       rngchisq-cli merge [--format F] [--detail] PART...\n"
-         "  merge        the parts of a sliced run (any order) printed as the whole run prints\n"
-         "Exit status: 0 every source passes, 3 a source fails, 1 the run could not be done,\n"
-         "2 bad arguments.\n";
+TRunnerCommand MergeCommand() {
+  return {"merge", "the parts of a sliced test run printed as the whole run", MergeOptions,
+          MergeHelp, RunMerge};
 }

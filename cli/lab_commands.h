@@ -3,20 +3,12 @@
 //   rngchisq-cli generators
 //   rngchisq-cli test VIEW [options] SOURCE [SOURCE]
 //   rngchisq-cli merge [options] PART...
+// test and merge exit with kExitSuccess when every source passes, kExitSourceFails when one
+// fails, kExitRunFailed when the run could not be done, kExitBadArguments for bad arguments;
+// a slice of test with kExitSuccess once its part is written.
 
-#include <iosfwd>
-#include <string>
-#include <vector>
+#include "cli/runner.h"
 
-// Whether the arguments after the program name start a lab command.
-bool IsLabCommand(const std::vector<std::string>& args);
-
-// Runs a lab command: prints its results on out and its seeds and errors on err. Returns the
-// exit status: 0 every source passes, 3 a source fails, 1 the run could not be done, 2 bad
-// arguments.
-// With stderrIsTerminal a progress line is kept on err as with --progress.
-int RunLabCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-                  bool stderrIsTerminal = false);
-
-// The lab's part of the usage text.
-std::string LabUsage();
+TRunnerCommand GeneratorsCommand();
+TRunnerCommand TestCommand();
+TRunnerCommand MergeCommand();

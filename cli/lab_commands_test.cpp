@@ -156,8 +156,32 @@ TEST(CliLab, BadArgumentsSayWhatWithStatusTwo) {
     std::string message;  // the start of the message
   } cases[] = {
       {{"test", "quads", "mt19937@1"}, "unknown view 'quads': use bins, pairs, triples or bytes"},
-      {{"test", "bins", "mt19938@1"}, "unknown generator 'mt19938'; nearest: mt19937"},
-      {{"test", "bins", "mtwister"}, "unknown generator 'mtwister'; nearest:"},
+      {{"test", "bins", "mt19938@1"},
+       "unknown generator 'mt19938' (and no file is named mt19938@1); nearest: mt19937 "},
+      {{"test", "bins", "mtwister"},
+       "neither a file nor a generator is named 'mtwister'; nearest generators: "},
+      {{"test", "bins", "RANDX@1"}, "unknown generator 'RANDX' (and no file is named RANDX@1); "
+                                    "nearest: rand randu "},
+      {{"test", "bins", "data@1.bin"},
+       "unknown generator 'data' (and no file is named data@1.bin)"},
+      {{"test", "bins", "--text", "1..1", "-"}, "--text takes LO..HI, two integers of 64 bits "
+                                                "with LO < HI and at most 2^64 values"},
+      {{"test", "bins", "--text", "", "-"}, "--text takes LO..HI"},
+      {{"test", "bins", "--slice=", "mt19937@1"}, "--slice takes K/M"},
+      {{"test", "bins", "--word", "", "x.bin"}, "--word takes 8, 16, 32 or 64"},
+      {{"test", "bins", "--samples", "", "mt19937@1"}, "--samples takes an integer from 1"},
+      {{"test", "bins", "--jobs", "", "mt19937@1"}, "--jobs takes an integer from 1 to 4096"},
+      {{"test", "bins", "--text", "1..6", "mt19937@1"},
+       "--text applies to files and standard input, and every source here is a generator"},
+      {{"test", "bins", "--word", "8", "mt19937@1", "lcg64@1"},
+       "--word applies to files and standard input, and every source here is a generator"},
+      {{"test", "bins", "--trials", "2", "--trials=3", "mt19937@1"}, "--trials is given twice"},
+      {{"test", "bins", "--trails", "2", "mt19937@1"},
+       "unknown option '--trails' of test; nearest: --trials (see rngchisq-cli test --help)"},
+      {{"test", "bins", "--seed32", "2", "mt19937@1"}, "--seed32 does not apply to test"},
+      {{"test", "bins", "--detail=1", "mt19937@1"}, "--detail takes no value"},
+      {{"merge", "--format", "xml", "p.json"}, "--format takes text, json or csv"},
+      {{"merge"}, "merge takes the parts of one run: PART..."},
       {{"test", "bins", "--word", "12", "x.bin"}, "--word takes 8, 16, 32 or 64"},
       {{"test", "bins", "--bins", "1", "mt19937@1"}, "--bins takes an integer from 2 to 65536"},
       {{"test", "bins", "--bins", "65537", "mt19937@1"}, "--bins takes an integer from 2 to 65536"},
@@ -188,14 +212,26 @@ TEST(CliLab, BadArgumentsSayWhatWithStatusTwo) {
   }
 }
 
-TEST(CliLab, HelpNamesTheLabsCommands) {
-  for (const std::vector<std::string>& args :
-       {std::vector<std::string>{"--help"}, {"test", "--help"}}) {
-    const TRun run = RunCli(args);
-    EXPECT_EQ(run.status, 0);
-    EXPECT_NE(run.out.find("rngchisq-cli test VIEW [options] SOURCE [SOURCE]"), std::string::npos);
-    EXPECT_NE(run.out.find("rngchisq-cli generators"), std::string::npos);
-  }
+TEST(CliLab, HelpNamesTheLabsCommandsAndSaysWhatSlicesCost) {
+  const TRun top = RunCli({"--help"});
+  EXPECT_EQ(top.status, 0);
+  EXPECT_NE(top.out.find("  test        chi-square tests"), std::string::npos) << top.out;
+  const TRun test = RunCli({"test", "--help"});
+  EXPECT_EQ(test.status, 0);
+  EXPECT_EQ(test.out.rfind("Usage: rngchisq-cli test VIEW [OPTION]... SOURCE [SOURCE]\n", 0), 0u);
+  EXPECT_NE(test.out.find("the values of the blocks before its own first"), std::string::npos);
+}
+
+TEST(CliLab, GeneratorNamesInAnyCaseAndFilesWithAnAtSign) {
+  const TRun upper = RunCli({"test", "bins", "RANDU@1", "--trials", "2", "--samples", "1000",
+                             "--format", "json"});
+  ASSERT_EQ(upper.status, 0) << upper.err;
+  EXPECT_EQ(nlohmann::json::parse(upper.out)["sources"][0]["name"], "randu@1");
+  const TTempFile file("data@1.bin", FixedBytes(8000, 4));
+  const TRun atSign = RunCli({"test", "bins", file.Path(), "--trials", "2", "--samples", "1000",
+                              "--format", "json"});
+  ASSERT_EQ(atSign.status, 0) << atSign.err;
+  EXPECT_EQ(nlohmann::json::parse(atSign.out)["sources"][0]["word_bits"], 32);
 }
 
 }  // namespace

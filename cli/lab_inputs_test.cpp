@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <csignal>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -132,6 +133,51 @@ TEST(CliInputs, MissingSlicesOfAVastRunAreNamedBriefly) {
   const TRun run = RunCli({"merge", file.Path()});
   EXPECT_EQ(run.status, 2);
   EXPECT_EQ(run.err, "error: slices 1, 2, 4, 5, 6 and 999994 more of 1000000 missing\n");
+}
+
+TEST(CliInputs, AFailedWriteOfTheOutputIsAnErrorWithStatusOne) {
+  const TRun part = RunCli({"test", "bins", "--trials", "2", "--samples", "100", "--slice", "1/1",
+                            "--format", "json", "mt19937@1"});
+  const TTempFile file("whole.json", part.out);
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"test", "bins", "--trials", "2", "--samples", "100", "mt19937@1"},
+        {"test", "bins", "--trials", "2", "--samples", "100", "--slice", "1/2", "--format", "json",
+         "mt19937@1"},
+        {"merge", file.Path()},
+        {"generators"},
+        {"digits", "--trials", "2", "--samples", "100", "--seed32", "1", "--seed64", "1"},
+        {"--help"},
+        {"test", "--help"}}) {
+    const TSpawned spawned = SpawnCli(args, "C", "/dev/null", "/dev/full");
+    const TRun run = FinishCli(spawned);
+    EXPECT_EQ(run.status, 1) << args[0];
+    EXPECT_EQ(run.err, "error: cannot write to standard output: No space left on device.\n")
+        << args[0];
+  }
+}
+
+TEST(CliInputs, ControlCharactersInATextLineAreShownEscaped) {
+  const TTempFile file("nul.txt", std::string("1\n2\0x\n", 6));
+  const TRun run = RunCli({"test", "bins", "--text", "1..6", "--bins", "6", "--trials", "1",
+                           "--samples", "5", file.Path()});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "error: " + file.Path() + " line 2: '2\\x00x' is not an integer in 1..6.\n");
+}
+
+TEST(CliInputs, ASliceExitsZeroAndMergeGivesTheVerdict) {
+  std::vector<std::string> paths;
+  std::vector<std::unique_ptr<TTempFile>> parts;
+  for (const char* k : {"1/2", "2/2"}) {
+    const TRun part = RunCli({"test", "triples", "--bins", "16", "--trials", "4", "--samples",
+                              "20000", "--slice", k, "--format", "json", "randu@1"});
+    EXPECT_EQ(part.status, 0) << part.err;  // randu fails its slice, but a part is no verdict
+    EXPECT_EQ(nlohmann::json::parse(part.out)["sources"][0]["verdict"], "fail");
+    parts.push_back(std::make_unique<TTempFile>(std::string("randu") + k[0] + ".json", part.out));
+    paths.push_back(parts.back()->Path());
+  }
+  std::vector<std::string> args = {"merge"};
+  args.insert(args.end(), paths.begin(), paths.end());
+  EXPECT_EQ(RunCli(args).status, 3);
 }
 
 }  // namespace

@@ -3,8 +3,11 @@
 #include <exception>
 #include <optional>
 #include <ostream>
+#include <system_error>
 
 #include "cli/exit_status.h"
+#include "cli/help_texts.h"
+#include "cli/worker_error.h"
 #include "parallel/progress.h"
 #include "parallel/run_options.h"
 #include "platform/error_text.h"
@@ -75,7 +78,48 @@ void RunGeneratorTest(const TCliOptions& options, const TLineSink& sink, std::os
     QuantilesTest(options.bins, options.samples, options.trials, seeds, lines, {}, run);
 }
 
+int RunProcedure(TCliCommand command, const TCommandLine& line, const TRunnerContext& context) {
+  TCliOptions options = ReadProcedureOptions(command, line);
+  options.progress = options.progress || context.stderrIsTerminal;
+  return RunCliCommand(options, context.out, context.err);
+}
+
+template <TCliCommand command>
+int RunThe(const TCommandLine& line, const TRunnerContext& context) {
+  return RunProcedure(command, line, context);
+}
+
+template <TCliCommand command>
+std::vector<TOptionSpec> OptionsOfThe() {
+  return ProcedureOptionSpecs(command);
+}
+
+template <TCliCommand command>
+std::string HelpOfThe() {
+  return ProcedureHelp(command);
+}
+
+template <TCliCommand command>
+TRunnerCommand CommandOf(const char* summary) {
+  return {ProcedureCommandName(command), summary, OptionsOfThe<command>, HelpOfThe<command>,
+          RunThe<command>};
+}
+
 }  // namespace
+
+TRunnerCommand ProcedureCommand(TCliCommand command) {
+  switch (command) {
+    case TCliCommand::Demo:
+      return CommandOf<TCliCommand::Demo>("the chi-square demonstration of the first page");
+    case TCliCommand::Dice:
+      return CommandOf<TCliCommand::Dice>("the dice example of the second page");
+    case TCliCommand::Digits:
+      return CommandOf<TCliCommand::Digits>("the single-digit test of two generators (third page)");
+    case TCliCommand::Quantiles:
+      break;
+  }
+  return CommandOf<TCliCommand::Quantiles>("the quantile test of two generators (third page)");
+}
 
 int RunCliCommand(const TCliOptions& options, std::ostream& out, std::ostream& err) {
   const TLineSink sink = [&out](const std::string& line) { out << line << '\n'; };
@@ -91,16 +135,14 @@ int RunCliCommand(const TCliOptions& options, std::ostream& out, std::ostream& e
       case TCliCommand::Quantiles:
         RunGeneratorTest(options, sink, out, err);
         break;
-      case TCliCommand::Help:
-        out << CliUsage();
-        break;
-      case TCliCommand::Version:
-        out << CliVersion();
-        break;
     }
   } catch (const EInterrupted&) {
     out.flush();
     return kInterruptedStatus;
+  } catch (const std::system_error& error) {
+    out.flush();
+    err << "error: " << ErrorBoxText(WorkerError(error, options.jobs)) << std::endl;
+    return kExitRunFailed;
   } catch (const std::exception& error) {
     out.flush();
     err << "error: " << ErrorBoxText(error.what()) << std::endl;

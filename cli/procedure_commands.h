@@ -1,9 +1,13 @@
 #pragma once
-// Runs one command of the headless runner.
+// The window's four procedures as commands of the runner.
 
 #include <iosfwd>
 
 #include "cli/procedure_options.h"
+#include "cli/runner.h"
+
+// The runner's command of a procedure.
+TRunnerCommand ProcedureCommand(TCliCommand command);
 
 // Prints the run's lines on out, one per line; seeds taken from the clock are reported on err
 // as "seeds: --seed32 S --seed64 S", and an error that ends the run as "error: MESSAGE." after

@@ -100,7 +100,7 @@ TEST(CliRun, BadArgumentsExitWithStatusTwo) {
   }
   const TRun help = RunCli({"--help"});
   EXPECT_EQ(help.status, 0);
-  EXPECT_NE(help.out.find("usage: rngchisq-cli"), std::string::npos);
+  EXPECT_EQ(help.out.rfind("Usage: rngchisq-cli COMMAND", 0), 0u);
 }
 
 TEST(CliRun, VersionPrintsTheProjectVersion) {

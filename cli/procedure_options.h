@@ -1,16 +1,16 @@
 #pragma once
-// The headless runner's command line:
+// The options of the window's four procedures as commands of the runner:
 //   rngchisq-cli demo | dice | digits | quantiles [--trials T] [--samples N] [--bins B]
 //                [--seed32 S] [--seed64 S] [--jobs J] [--progress]
-// (the lab's commands, generators, test and merge, have their own parser: cli/lab_commands.h)
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "cli/command_line.h"
 #include "procedures/seeding.h"
 
-enum class TCliCommand { Demo, Dice, Digits, Quantiles, Help, Version };
+enum class TCliCommand { Demo, Dice, Digits, Quantiles };
 
 // The most bins of the quantile test for which GAMMQ gives every probability a run can need
 // without a non-convergence warning: its series converges within 100 terms for every chi-square
@@ -18,7 +18,7 @@ enum class TCliCommand { Demo, Dice, Digits, Quantiles, Help, Version };
 constexpr int32_t kQuantileBinsMax = 777;
 
 struct TCliOptions {
-  TCliCommand command = TCliCommand::Help;
+  TCliCommand command = TCliCommand::Demo;
   int32_t trials = 10;      // the window's start values
   int32_t samples = 10000;
   int32_t bins = 10;
@@ -27,17 +27,12 @@ struct TCliOptions {
   bool progress = false;  // a progress line on stderr
 };
 
-// The outcome of parsing: the options, or a one-line error naming the option and its range.
-struct TCliParse {
-  TCliOptions options;
-  std::string error;  // empty when the command line is good
-};
+// The command's name: "demo", "dice", "digits", "quantiles".
+const char* ProcedureCommandName(TCliCommand command);
 
-// Parses the arguments after the program name.
-TCliParse ParseCommandLine(const std::vector<std::string>& args);
+// The options a procedure's command takes.
+std::vector<TOptionSpec> ProcedureOptionSpecs(TCliCommand command);
 
-// The usage text printed by --help.
-std::string CliUsage();
-
-// The line printed by --version: the program's name and version.
-std::string CliVersion();
+// The options of a procedure's command line. Throws TUsageError naming the option and its
+// range, or an operand that none takes.
+TCliOptions ReadProcedureOptions(TCliCommand command, const TCommandLine& line);

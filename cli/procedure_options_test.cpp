@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/runner_testing.h"
 #include "platform/extended_testing.h"
 #include "platform/message_recorder.h"
 #include "stats/chisquare.h"
@@ -13,55 +14,71 @@
 
 namespace {
 
-TEST(CliOptions, DefaultsAreTheWindowStartValues) {
-  const TCliParse p = ParseCommandLine({"quantiles"});
-  EXPECT_TRUE(p.error.empty());
-  EXPECT_EQ(p.options.command, TCliCommand::Quantiles);
-  EXPECT_EQ(p.options.trials, 10);
-  EXPECT_EQ(p.options.samples, 10000);
-  EXPECT_EQ(p.options.bins, 10);
-  EXPECT_FALSE(p.options.seeds.seed32);
-  EXPECT_FALSE(p.options.seeds.seed64);
-  EXPECT_EQ(p.options.jobs, 0);  // one per core
-  EXPECT_FALSE(p.options.progress);
+// The options of a procedure's command line, read as the runner reads them.
+TCliOptions Options(TCliCommand command, const std::vector<std::string>& words) {
+  const TCommandLine line(ProcedureCommandName(command), words, ProcedureOptionSpecs(command));
+  return ReadProcedureOptions(command, line);
 }
 
-TEST(CliOptions, ValuesAtTheirLimits) {
-  const TCliParse p = ParseCommandLine({"quantiles", "--trials", "1000000", "--samples",
-                                        "2147483647", "--bins", "777", "--seed32",
-                                        "4294967295", "--seed64", "18446744073709551615",
-                                        "--jobs", "4096", "--progress"});
-  ASSERT_TRUE(p.error.empty()) << p.error;
-  EXPECT_EQ(p.options.trials, 1000000);
-  EXPECT_EQ(p.options.samples, 2147483647);
-  EXPECT_EQ(p.options.bins, 777);
-  EXPECT_EQ(p.options.seeds.seed32, 4294967295u);
-  EXPECT_EQ(p.options.seeds.seed64, 18446744073709551615u);
-  EXPECT_EQ(p.options.jobs, 4096);
-  EXPECT_TRUE(p.options.progress);
-  EXPECT_TRUE(ParseCommandLine({"digits", "--trials", "1", "--samples", "2"}).error.empty());
+TEST(CliOptions, DefaultsAreTheWindowStartValues) {
+  const TCliOptions o = Options(TCliCommand::Quantiles, {});
+  EXPECT_EQ(o.command, TCliCommand::Quantiles);
+  EXPECT_EQ(o.trials, 10);
+  EXPECT_EQ(o.samples, 10000);
+  EXPECT_EQ(o.bins, 10);
+  EXPECT_FALSE(o.seeds.seed32);
+  EXPECT_FALSE(o.seeds.seed64);
+  EXPECT_EQ(o.jobs, 0);  // one per core
+  EXPECT_FALSE(o.progress);
+}
+
+TEST(CliOptions, ValuesAtTheirLimitsEitherWay) {
+  const TCliOptions o = Options(
+      TCliCommand::Quantiles, {"--trials", "1000000", "--samples=2147483647", "--bins", "777",
+                               "--seed32", "4294967295", "--seed64=18446744073709551615",
+                               "--jobs", "4096", "--progress"});
+  EXPECT_EQ(o.trials, 1000000);
+  EXPECT_EQ(o.samples, 2147483647);
+  EXPECT_EQ(o.bins, 777);
+  EXPECT_EQ(o.seeds.seed32, 4294967295u);
+  EXPECT_EQ(o.seeds.seed64, 18446744073709551615u);
+  EXPECT_EQ(o.jobs, 4096);
+  EXPECT_TRUE(o.progress);
+  EXPECT_EQ(Options(TCliCommand::Digits, {"--trials=1", "--samples", "2"}).trials, 1);
 }
 
 struct TBadCase {
   std::vector<std::string> args;
-  const char* error;
+  std::string error;
 };
 
 const TBadCase kBadCases[] = {
-    {{}, "missing command: demo, dice, digits or quantiles (see --help)"},
-    {{"dance"}, "unknown command 'dance': use demo, dice, digits or quantiles"},
-    {{"digits", "--speed", "3"}, "unknown option '--speed' (see --help)"},
+    {{}, "missing command: use one of demo, dice, digits, quantiles, generators, test, merge (see --help)"},
+    {{"dance"}, "unknown command 'dance'; nearest: dice (commands: demo, dice, digits, quantiles, "
+                "generators, test, merge; see --help)"},
+    {{"tset"}, "unknown command 'tset'; nearest: test (commands: demo, dice, digits, quantiles, "
+               "generators, test, merge; see --help)"},
+    {{"--trials", "5"}, "missing command before '--trials': use one of demo, dice, digits, "
+                        "quantiles, generators, test, merge (see --help)"},
+    {{"digits", "--speed", "3"}, "unknown option '--speed' of digits; nearest: --seed32 (see "
+                                 "rngchisq-cli digits --help)"},
+    {{"digits", "--trails=3"}, "unknown option '--trails' of digits; nearest: --trials (see "
+                               "rngchisq-cli digits --help)"},
     {{"digits", "--trials"}, "--trials takes an integer from 1 to 1000000"},
+    {{"digits", "--trials", ""}, "--trials takes an integer from 1 to 1000000"},
+    {{"digits", "--trials="}, "--trials takes an integer from 1 to 1000000"},
     {{"digits", "--trials", "0"}, "--trials takes an integer from 1 to 1000000"},
     {{"digits", "--trials", "1000001"}, "--trials takes an integer from 1 to 1000000"},
     {{"digits", "--trials", "12x"}, "--trials takes an integer from 1 to 1000000"},
+    {{"digits", "--trials", "2", "--trials", "3"}, "--trials is given twice"},
+    {{"digits", "--trials=2", "--trials", "2"}, "--trials is given twice"},
     {{"digits", "--samples", "1"}, "--samples takes an integer from 2 to 2147483647"},
     {{"digits", "--samples", "2147483648"}, "--samples takes an integer from 2 to 2147483647"},
     {{"quantiles", "--bins", "778"},
      "--bins takes an integer from 2 to 777 (for more bins use rngchisq-cli test bins)"},
-    {{"quantiles", "--bins", "10000"},
-     "--bins takes an integer from 2 to 777 (for more bins use rngchisq-cli test bins)"},
     {{"quantiles", "--bins", "-3"},
+     "--bins takes an integer from 2 to 777 (for more bins use rngchisq-cli test bins)"},
+    {{"quantiles", "--bins"},
      "--bins takes an integer from 2 to 777 (for more bins use rngchisq-cli test bins)"},
     {{"digits", "--seed32", "4294967296"}, "--seed32 takes an integer from 0 to 4294967295"},
     {{"digits", "--seed32", "-1"}, "--seed32 takes an integer from 0 to 4294967295"},
@@ -72,21 +89,45 @@ const TBadCase kBadCases[] = {
     {{"dice", "--seed32", "5"}, "--seed32 does not apply to dice"},
     {{"digits", "--jobs", "0"}, "--jobs takes an integer from 1 to 4096"},
     {{"quantiles", "--jobs", "4097"}, "--jobs takes an integer from 1 to 4096"},
-    {{"quantiles", "--jobs"}, "--jobs takes an integer from 1 to 4096"},
     {{"dice", "--jobs", "2"}, "--jobs does not apply to dice"},
     {{"demo", "--progress"}, "--progress does not apply to demo"},
-    {{"digits", "--progress", "3"}, "unknown option '3' (see --help)"},
+    {{"digits", "--progress=yes"}, "--progress takes no value"},
+    {{"digits", "--progress", "3"},
+     "digits takes no operand, and '3' is one (see rngchisq-cli digits --help)"},
 };
 
-TEST(CliOptions, BadArgumentsNameTheOptionAndItsRange) {
-  for (const TBadCase& c : kBadCases) EXPECT_EQ(ParseCommandLine(c.args).error, c.error);
+TEST(CliOptions, BadArgumentsNameTheOptionAndItsRangeInTheProgramsOwnWords) {
+  for (const TBadCase& c : kBadCases) {
+    const TRun run = RunCli(c.args);
+    EXPECT_EQ(run.status, 2) << c.error;
+    EXPECT_EQ(run.err, "error: " + c.error + "\n");
+    EXPECT_EQ(run.out, "");
+  }
 }
 
-TEST(CliOptions, HelpAnywhere) {
-  EXPECT_EQ(ParseCommandLine({"--help"}).options.command, TCliCommand::Help);
-  EXPECT_EQ(ParseCommandLine({"digits", "--help"}).options.command, TCliCommand::Help);
-  EXPECT_NE(CliUsage().find("--seed64"), std::string::npos);
-  EXPECT_NE(CliUsage().find("number of bins, 2 to " + std::to_string(kQuantileBinsMax) + " "),
+TEST(CliOptions, EveryCommandAnswersHelpAndVersionWithStatusZero) {
+  const TRun top = RunCli({"--help"});
+  EXPECT_EQ(top.status, 0);
+  for (const char* command :
+       {"demo", "dice", "digits", "quantiles", "generators", "test", "merge"}) {
+    EXPECT_NE(top.out.find(std::string("\n  ") + command + " "), std::string::npos) << command;
+    for (const char* ask : {"--help", "-h"}) {
+      const TRun help = RunCli({command, ask});
+      EXPECT_EQ(help.status, 0) << command << " " << ask;
+      EXPECT_EQ(help.out.rfind(std::string("Usage: rngchisq-cli ") + command, 0), 0u) << help.out;
+      EXPECT_EQ(help.err, "");
+    }
+    const TRun version = RunCli({command, "--version"});
+    EXPECT_EQ(version.status, 0) << command;
+    EXPECT_EQ(version.out, "rngchisq-cli " RNGCHISQ_VERSION "\n");
+  }
+  // Help wins over whatever else the line holds.
+  EXPECT_EQ(RunCli({"test", "--bins", "1", "quads", "--help"}).status, 0);
+  const TRun all = RunCli({"--help-all"});
+  EXPECT_EQ(all.status, 0);
+  EXPECT_NE(all.out.find("Usage: rngchisq-cli merge"), std::string::npos);
+  EXPECT_NE(all.out.find("  130  stopped by Ctrl+C"), std::string::npos);
+  EXPECT_NE(RunCli({"quantiles", "--help"}).out.find("bins, 2 to " + std::to_string(kQuantileBinsMax)),
             std::string::npos);
 }
 
@@ -124,13 +165,6 @@ TEST(CliOptions, BinsLimitIsTheLastWhereGammqConvergesForEveryStatistic) {
   EXPECT_TRUE(NearExtended(chsq, 778.99L, 1e-12L));
   EXPECT_EQ(recorder.texts,
             std::vector<std::string>{"pause in GSER - a too large, itmax too small"});
-}
-
-TEST(CliOptions, VersionAsTheOnlyWord) {
-  EXPECT_EQ(ParseCommandLine({"--version"}).options.command, TCliCommand::Version);
-  EXPECT_EQ(ParseCommandLine({"demo", "--version"}).error,
-            "unknown option '--version' (see --help)");
-  EXPECT_NE(CliUsage().find("--version"), std::string::npos);
 }
 
 }  // namespace

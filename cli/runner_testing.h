@@ -37,9 +37,10 @@ struct TSpawned {
 };
 
 // Starts the runner with the arguments in the given locale, standard input read from
-// inputPath (none: empty).
+// inputPath (none: empty), standard output written to outputPath when one is given.
 inline TSpawned SpawnCli(const std::vector<std::string>& args, const std::string& locale = "C",
-                         const std::string& inputPath = "/dev/null") {
+                         const std::string& inputPath = "/dev/null",
+                         const std::string& outputPath = "") {
   static int runs = 0;
   const std::string base = ::testing::TempDir() + "cli_run_" + std::to_string(getpid()) + "_" +
                            std::to_string(runs++);
@@ -47,8 +48,11 @@ inline TSpawned SpawnCli(const std::vector<std::string>& args, const std::string
   posix_spawn_file_actions_t files;
   posix_spawn_file_actions_init(&files);
   posix_spawn_file_actions_addopen(&files, 0, inputPath.c_str(), O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&files, 1, spawned.outPath.c_str(),
-                                   O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  if (outputPath.empty())
+    posix_spawn_file_actions_addopen(&files, 1, spawned.outPath.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  else
+    posix_spawn_file_actions_addopen(&files, 1, outputPath.c_str(), O_WRONLY, 0);
   posix_spawn_file_actions_addopen(&files, 2, spawned.errPath.c_str(),
                                    O_WRONLY | O_CREAT | O_TRUNC, 0600);
   std::vector<std::string> argStrings = {RNGCHISQ_CLI_PATH};

@@ -14,6 +14,8 @@
 #include "lab/gsl_errors.h"
 #include "lab/lab_errors.h"
 #include "lab/sample_counting.h"
+#include "platform/error_text.h"
+#include "platform/nearest_names.h"
 #include "platform/system_random.h"
 #include "rng/lcg64.h"
 
@@ -274,46 +276,26 @@ const TCatalogue& Catalogue() {
   return catalogue;
 }
 
-size_t EditDistance(const std::string& a, const std::string& b) {
-  std::vector<size_t> row(b.size() + 1);
-  for (size_t j = 0; j <= b.size(); ++j) row[j] = j;
-  for (size_t i = 1; i <= a.size(); ++i) {
-    size_t diagonal = row[0];
-    row[0] = i;
-    for (size_t j = 1; j <= b.size(); ++j) {
-      const size_t above = row[j];
-      row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] != b[j - 1])});
-      diagonal = above;
-    }
-  }
-  return row[b.size()];
-}
-
 }  // namespace
 
 const std::vector<TGeneratorInfo>& GeneratorCatalogue() { return Catalogue().entries; }
 
 const TGeneratorInfo* FindGenerator(const std::string& name) {
   for (const TGeneratorInfo& info : GeneratorCatalogue())
-    if (info.name == name) return &info;
+    if (SameNameIgnoringCase(info.name, name)) return &info;
   return nullptr;
 }
 
 std::vector<std::string> NearestGeneratorNames(const std::string& name) {
-  std::vector<std::pair<size_t, std::string>> ranked;
-  for (const TGeneratorInfo& info : GeneratorCatalogue())
-    ranked.emplace_back(EditDistance(name, info.name), info.name);
-  std::stable_sort(ranked.begin(), ranked.end(),
-                   [](const auto& x, const auto& y) { return x.first < y.first; });
   std::vector<std::string> names;
-  for (size_t i = 0; i < ranked.size() && i < 3; ++i) names.push_back(ranked[i].second);
-  return names;
+  for (const TGeneratorInfo& info : GeneratorCatalogue()) names.push_back(info.name);
+  return NearestNames(name, names, 3);
 }
 
 const TGeneratorInfo& GeneratorNamed(const std::string& name) {
   const TGeneratorInfo* info = FindGenerator(name);
   if (info != nullptr) return *info;
-  std::string message = "unknown generator '" + name + "'; nearest:";
+  std::string message = "unknown generator '" + EscapedText(name) + "'; nearest:";
   for (const std::string& near : NearestGeneratorNames(name)) message += " " + near;
   throw TLabArgumentError(message + " (see rngchisq-cli generators)");
 }
@@ -322,9 +304,9 @@ std::unique_ptr<TValueSource> OpenGenerator(const std::string& name, uint64_t se
   const TGeneratorInfo& info = GeneratorNamed(name);
   if (seed > info.maxSeed)
     throw TLabArgumentError(name + " takes a seed from 0 to " + std::to_string(info.maxSeed));
-  const auto maker = Catalogue().makers.find(name);
+  const auto maker = Catalogue().makers.find(info.name);
   if (maker != Catalogue().makers.end()) return maker->second(seed);
   const gsl_rng_type** type = gsl_rng_types_setup();
-  while (name != (*type)->name) ++type;  // every other name is GSL's
+  while (info.name != (*type)->name) ++type;  // every other name is GSL's
   return std::make_unique<TGslSource>(*type, seed);
 }

@@ -21,13 +21,14 @@ struct TGeneratorInfo {
 // Every generator, in the order `generators` lists them.
 const std::vector<TGeneratorInfo>& GeneratorCatalogue();
 
-// The entry of a name, or none.
+// The entry of a name, letters compared without regard to case ("RANDU" is randu), or none.
 const TGeneratorInfo* FindGenerator(const std::string& name);
 
 // The entry of a name; an unknown name throws TLabArgumentError naming the nearest ones.
 const TGeneratorInfo& GeneratorNamed(const std::string& name);
 
-// Up to three catalogue names closest to a mistyped one (by edit distance), nearest first.
+// Up to three catalogue names closest to a mistyped one (by edit distance, without regard to
+// case), nearest first.
 std::vector<std::string> NearestGeneratorNames(const std::string& name);
 
 // A generator of the catalogue seeded with seed. Throws TLabArgumentError for an unknown name

@@ -2,6 +2,10 @@
 
 #include <gsl/gsl_rng.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
 
 #include <pcg_random.hpp>
 #include <random>
@@ -76,16 +80,36 @@ TEST(LabGenerators, TheProgramsOwnGeneratorsOutputTheirStates) {
   }
 }
 
+TEST(LabGenerators, AFileNamedLikeAGeneratorMustBeWrittenAsAPath) {
+  const std::string dir = ::testing::TempDir();
+  char previous[4096];
+  ASSERT_NE(getcwd(previous, sizeof previous), nullptr);
+  ASSERT_EQ(chdir(dir.c_str()), 0);
+  { std::ofstream("randu") << "x"; }
+  try {
+    ParseSourceSpec("randu");
+    ADD_FAILURE() << "randu was taken for one of the two";
+  } catch (const TLabArgumentError& error) {
+    EXPECT_EQ(std::string(error.what()),
+              "'randu' names both a generator and a file here: write randu@SEED for the "
+              "generator, ./randu for the file");
+  }
+  EXPECT_EQ(ParseSourceSpec("randu@3").kind, TSourceSpec::TKind::Generator);
+  EXPECT_EQ(ParseSourceSpec("./randu").kind, TSourceSpec::TKind::Stream);
+  std::remove("randu");
+  ASSERT_EQ(chdir(previous), 0);
+}
+
 TEST(LabGenerators, NamesAndSeedsAreChecked) {
   const struct {
     std::string text;
     std::string message;  // a part of the message
   } bad[] = {
-      {"mt19973@1", "unknown generator 'mt19973'; nearest: mt19937"},
+      {"mt19973@1", "unknown generator 'mt19973' (and no file is named mt19973@1); nearest: mt19937"},
       {"randu@x", "randu takes a decimal seed from 0 to 18446744073709551615"},
       {"randu@", "randu takes a decimal seed"},
       {"platform32@4294967296", "platform32 takes a decimal seed from 0 to 4294967295"},
-      {"tauss", "unknown generator 'tauss'; nearest: taus"},
+      {"tauss", "neither a file nor a generator is named 'tauss'; nearest generators: taus"},
   };
   for (const auto& b : bad) {
     try {
@@ -100,6 +124,8 @@ TEST(LabGenerators, NamesAndSeedsAreChecked) {
   EXPECT_EQ(spec.seed, 4294967295u);
   EXPECT_EQ(ParseSourceSpec("-").kind, TSourceSpec::TKind::Stream);
   EXPECT_EQ(ParseSourceSpec("data.bin").kind, TSourceSpec::TKind::Stream);
+  EXPECT_EQ(ParseSourceSpec("./mt19937").kind, TSourceSpec::TKind::Stream);
+  EXPECT_EQ(ParseSourceSpec("MT19937@5").text, "mt19937");  // the catalogue's name
   const TSourceSpec clock = WithClockSeed(ParseSourceSpec("platform32"));
   ASSERT_TRUE(clock.seed.has_value());
   EXPECT_LE(*clock.seed, 4294967295u);

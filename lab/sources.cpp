@@ -9,6 +9,7 @@
 #include "lab/integer_text.h"
 #include "lab/lab_errors.h"
 #include "lab/streams.h"
+#include "platform/error_text.h"
 #include "platform/performance_counter.h"
 
 std::optional<TStreamFormat> ParseTextRange(const std::string& text) {
@@ -24,25 +25,48 @@ std::optional<TStreamFormat> ParseTextRange(const std::string& text) {
   return format;
 }
 
+namespace {
+
+bool FileExists(const std::string& path) { return access(path.c_str(), F_OK) == 0; }
+
+std::string NearestText(const std::string& name) {
+  std::string text;
+  for (const std::string& near : NearestGeneratorNames(name)) text += " " + near;
+  return text + " (see rngchisq-cli generators)";
+}
+
+}  // namespace
+
 TSourceSpec ParseSourceSpec(const std::string& text) {
-  if (text == "-") return {TSourceSpec::TKind::Stream, text, std::nullopt};
+  const TSourceSpec stream{TSourceSpec::TKind::Stream, text, std::nullopt};
+  if (text == "-" || text.find('/') != std::string::npos) return stream;
   const size_t at = text.find('@');
-  if (at != std::string::npos) {
-    const std::string name = text.substr(0, at), seedText = text.substr(at + 1);
-    const TGeneratorInfo& info = GeneratorNamed(name);
+  const std::string name = text.substr(0, at);
+  const TGeneratorInfo* info = FindGenerator(name);
+  if (info != nullptr && at != std::string::npos) {
+    const std::string seedText = text.substr(at + 1);
     uint64_t seed = 0;
     const char* end = seedText.data() + seedText.size();
     const auto [ptr, ec] = std::from_chars(seedText.data(), end, seed);
-    if (seedText.empty() || ec != std::errc() || ptr != end || seed > info.maxSeed)
-      throw TLabArgumentError(text + ": " + name + " takes a decimal seed from 0 to " +
-                              std::to_string(info.maxSeed));
-    return {TSourceSpec::TKind::Generator, name, seed};
+    if (seedText.empty() || ec != std::errc() || ptr != end || seed > info->maxSeed)
+      throw TLabArgumentError(EscapedText(text) + ": " + info->name +
+                              " takes a decimal seed from 0 to " + std::to_string(info->maxSeed));
+    return {TSourceSpec::TKind::Generator, info->name, seed};
   }
-  if (FindGenerator(text) != nullptr) return {TSourceSpec::TKind::Generator, text, std::nullopt};
-  if (text.find_first_of("/.") != std::string::npos || access(text.c_str(), F_OK) == 0)
-    return {TSourceSpec::TKind::Stream, text, std::nullopt};
-  GeneratorNamed(text);  // neither a file nor a generator: name the nearest generators
-  return {TSourceSpec::TKind::Stream, text, std::nullopt};
+  if (info != nullptr) {
+    if (FileExists(text))
+      throw TLabArgumentError("'" + EscapedText(text) + "' names both a generator and a file "
+                              "here: write " + info->name + "@SEED for the generator, ./" +
+                              EscapedText(text) + " for the file");
+    return {TSourceSpec::TKind::Generator, info->name, std::nullopt};
+  }
+  if (FileExists(text) || (at == std::string::npos && text.find('.') != std::string::npos))
+    return stream;  // a file, or a name that can only be meant as one (opening it will say why not)
+  if (at != std::string::npos)
+    throw TLabArgumentError("unknown generator '" + EscapedText(name) + "' (and no file is named " +
+                            EscapedText(text) + "); nearest:" + NearestText(name));
+  throw TLabArgumentError("neither a file nor a generator is named '" + EscapedText(text) +
+                          "'; nearest generators:" + NearestText(text));
 }
 
 TSourceSpec WithClockSeed(TSourceSpec spec) {

@@ -20,9 +20,11 @@ struct TSourceSpec {
 // tests nothing) and at most 2^64 values; none when the text is not one.
 std::optional<TStreamFormat> ParseTextRange(const std::string& text);
 
-// Reads a source's name. A name with '@' or without '/' and '.' that is not a path of an
-// existing file must be a catalogue name: otherwise TLabArgumentError names the nearest ones.
-// A seed must be decimal and within the generator's seeds.
+// Reads a source's name: "-" is standard input and a name with '/' a path; NAME@SEED and NAME
+// are a generator of the catalogue (letters in any case; a file of the same name must be
+// written ./NAME); any other name an existing file or one with a '.'. Throws TLabArgumentError
+// for a bad seed, a name of both a generator and a file, and a name of neither (naming the
+// nearest generators).
 TSourceSpec ParseSourceSpec(const std::string& text);
 
 // A generator's seed from the clock when it has none, within the generator's seeds.
