@@ -58,11 +58,15 @@ TBatterySourceLength JudgeLength(const TSourceRun& s, Extended alpha) {
   for (size_t t = 0; t < s.total.size(); ++t) {
     TBatteryTestResult& test = result.tests.emplace_back();
     test.applies = s.applies[t];
+    test.judged = test.applies;
     if (!test.applies) continue;
     const TJudgement j = JudgeCounts(s.total[t]);
     test.samples = j.samples;
     test.statistic = j.statistic;
     test.pValue = j.pValue;
+    test.judged = static_cast<Extended>(j.samples) >=
+                  kMinExpected * static_cast<Extended>(s.total[t].size());
+    if (!test.judged) continue;
     p.push_back(j.pValue);
     index.push_back(t);
   }
