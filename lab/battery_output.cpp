@@ -83,8 +83,11 @@ void WriteBatteryTiers(const TBatteryTier* only, const TLabLineSink& out) {
   for (const TBatteryTier& tier : BatteryTiers()) {
     if (only != nullptr && only != &tier) continue;
     out(tier.name + ": " + tier.purpose + "; " + LengthText(tier.length) + " of each source");
-    for (const TBatteryTest& test : tier.tests)
-      out("  " + Padded(BatteryTestName(test), kTestWidth, true) + BatteryTestOptions(test));
+    for (const TBatteryTest& test : tier.tests) {
+      const std::string options = BatteryTestOptions(test);
+      out("  " + (options.empty() ? BatteryTestName(test)
+                                  : Padded(BatteryTestName(test), kTestWidth, true) + options));
+    }
   }
 }
 

@@ -231,6 +231,23 @@ TEST(Battery, ASuspiciousPWithoutFreshDataIsJudgedOnItsFirstCount) {
   EXPECT_EQ(run.done[0].sources[0]->verdict, TVerdict::Pass);
 }
 
+TEST(Battery, ATestIsJudgedOnceItExpectsFiveSamplesACell) {
+  const std::unique_ptr<TValueSource> source = OpenGenerator("pcg64", 4);
+  TBatteryParams params{FindBatteryTier("standard")};
+  params.start = 1 << 20;
+  params.until = 2 << 20;
+  const TBatteryRun run = RunBattery(params, {source.get()});
+  ASSERT_EQ(run.done.size(), 2u);
+  // bins 65536: 2^17 values of 8 bytes in 1 MiB (2 a cell), 2^18 in 2 MiB (4 a cell)
+  const TBatteryTestResult& early = run.done[0].sources[0]->tests[0];
+  EXPECT_TRUE(early.applies);
+  EXPECT_FALSE(early.judged);
+  EXPECT_EQ(early.samples, 1u << 17);
+  EXPECT_FALSE(run.done[1].sources[0]->tests[0].judged);
+  EXPECT_TRUE(run.done[1].sources[0]->tests[3].judged);  // triples of 8 bins: 512 cells
+  EXPECT_TRUE(run.done[1].sources[0]->tests[4].judged);  // bytes
+}
+
 TEST(Battery, RefusesASourceNoTestTakesAndAnInputShorterThanTheFirstLength) {
   const TBatteryTier bytesTier{"b", "bytes", 4096, {{TLabView::Bytes, 256}}};
   TListSource six(std::vector<uint64_t>(10000, 1), TValueRange{0, 5});
