@@ -8,6 +8,7 @@
 
 #include "cli/exit_status.h"
 #include "cli/help_texts.h"
+#include "cli/lab_options.h"
 #include "cli/worker_error.h"
 #include "lab/generators.h"
 #include "lab/integer_text.h"
@@ -22,8 +23,6 @@
 
 namespace {
 
-enum class TOutputFormat { Text, Json, Csv };
-
 constexpr uint32_t kMaxJobs = 4096;
 
 struct TLabOptions {
@@ -36,34 +35,26 @@ struct TLabOptions {
   bool progress = false;
 };
 
-const TOptionSpec kFormatOption{"--format", "text, json or csv"};
 const TOptionSpec kDetailOption{"--detail", ""};
+const TOptionSpec kSliceOption{"--slice", "K/M with 1 <= K <= M <= the trials"};
 
 std::vector<TOptionSpec> TestOptions() {
   return {IntegerOptionSpec("--bins", kLabMinBins, LabMaxBins(TLabView::Bins)),
           IntegerOptionSpec("--trials", 1, kLabMaxTrials),
           IntegerOptionSpec("--samples", 1, kLabMaxSamples),
-          {"--level", "a number between 0 and 0.5, such as 0.0001"},
-          {"--word", "8, 16, 32 or 64"},
-          {"--text", "LO..HI, two integers of 64 bits with LO < HI and at most 2^64 values"},
+          kLevelOption,
+          kWordOption,
+          kTextOption,
           kFormatOption,
           kDetailOption,
           IntegerOptionSpec("--jobs", 1, kMaxJobs),
           {"--progress", ""},
-          {"--slice", "K/M with 1 <= K <= M <= the trials"}};
+          kSliceOption};
 }
 
 std::vector<TOptionSpec> MergeOptions() { return {kFormatOption, kDetailOption}; }
 
 std::vector<TOptionSpec> NoOptions() { return {}; }
-
-// The message of an option with a bad value: "NAME takes WHAT" as its spec says.
-[[noreturn]] void BadValue(const std::vector<TOptionSpec>& options, const std::string& name,
-                           const std::string& note = "") {
-  for (const TOptionSpec& option : options)
-    if (option.name == name) throw TUsageError(name + " takes " + option.value + note);
-  throw TUsageError(name + " is not an option");
-}
 
 // Writes the run's results in the format asked for.
 void WriteRun(const TLabRun& run, TOutputFormat format, bool detail, std::ostream& out) {
@@ -89,14 +80,6 @@ int VerdictStatus(const TLabRun& run) {
   return kExitSuccess;
 }
 
-// The output format of a --format value.
-TOutputFormat ParseFormat(const std::optional<std::string>& format) {
-  if (!format || *format == "text") return TOutputFormat::Text;
-  if (*format == "json") return TOutputFormat::Json;
-  if (*format == "csv") return TOutputFormat::Csv;
-  BadValue(MergeOptions(), "--format");
-}
-
 // K/M, 1 <= K <= M <= the run's trials.
 TLabSlice ParseSlice(const std::string& text, uint32_t trials) {
   const size_t at = text.find('/');
@@ -105,12 +88,12 @@ TLabSlice ParseSlice(const std::string& text, uint32_t trials) {
   const std::optional<TInt128> count =
       at == std::string::npos ? std::nullopt : ParseInteger64(text.substr(at + 1));
   if (!index || !count || *index < 1 || *index > *count || *count > trials)
-    BadValue(TestOptions(), "--slice", " (" + std::to_string(trials) + ")");
+    throw TUsageError(kSliceOption.name + " takes " + kSliceOption.value + " (" +
+                      std::to_string(trials) + ")");
   return TLabSlice{static_cast<uint32_t>(*index), static_cast<uint32_t>(*count)};
 }
 
 TLabOptions ReadTestOptions(const TCommandLine& line) {
-  const std::vector<TOptionSpec> specs = TestOptions();
   TLabOptions options;
   options.detail = line.Has("--detail");
   options.progress = line.Has("--progress");
@@ -134,42 +117,15 @@ TLabOptions ReadTestOptions(const TCommandLine& line) {
     p.trials = static_cast<uint32_t>(IntegerOption("--trials", *trials, 1, kLabMaxTrials));
   if (const auto samples = line.Value("--samples"))
     p.samples = IntegerOption("--samples", *samples, 1, kLabMaxSamples);
-  if (const auto level = line.Value("--level")) {
-    char* end = nullptr;
-    const long double value = std::strtold(level->c_str(), &end);
-    if (end != level->c_str() + level->size() || !(value > 0) || !(value < kLabMaxLevel))
-      BadValue(specs, "--level");
-    p.level = value;
-  }
-  const auto word = line.Value("--word"), text = line.Value("--text");
-  if (word) {
-    if (*word != "8" && *word != "16" && *word != "32" && *word != "64") BadValue(specs, "--word");
-    if (text) throw TUsageError("--word does not apply to --text streams");
-    options.stream.wordBits = std::stoi(*word);
-  }
-  if (text) {
-    const std::optional<TStreamFormat> range = ParseTextRange(*text);
-    if (!range) BadValue(specs, "--text");
-    options.stream = *range;
-  }
-  options.format = ParseFormat(line.Value("--format"));
+  if (const std::optional<Extended> level = ReadLevel(line)) p.level = *level;
+  options.format = ReadFormat(line);
   if (const auto slice = line.Value("--slice")) {
     p.slice = ParseSlice(*slice, p.trials);
     if (options.format != TOutputFormat::Json)
       throw TUsageError("--slice writes a part for merge: add --format json");
   }
-  if (operands.size() < 2 || operands.size() > 3)
-    throw TUsageError("test takes one or two sources: NAME@SEED, a file or - (see --help)");
-  for (size_t s = 1; s < operands.size(); ++s) options.sources.push_back(ParseSourceSpec(operands[s]));
-  if (operands.size() == 3 && operands[1] == "-" && operands[2] == "-")
-    throw TUsageError("standard input can be one source only");
-  bool streams = false;
-  for (const TSourceSpec& spec : options.sources)
-    streams = streams || spec.kind == TSourceSpec::TKind::Stream;
-  if ((word || text) && !streams)
-    throw TUsageError(std::string(word ? "--word" : "--text") +
-                      " applies to files and standard input, and every source here is a "
-                      "generator");
+  options.sources = ReadSources("test", {operands.begin() + 1, operands.end()});
+  options.stream = ReadStreamFormat(line, options.sources);
   return options;
 }
 
@@ -197,20 +153,12 @@ int RunTest(const TCommandLine& line, const TRunnerContext& context) {
   std::vector<TValueSource*> sources;
   try {
     options = ReadTestOptions(line);
-    std::string seeds;
-    for (TSourceSpec& spec : options.sources) {
-      if (spec.kind != TSourceSpec::TKind::Generator || spec.seed) continue;
-      if (options.params.slice)
+    for (const TSourceSpec& spec : options.sources)
+      if (options.params.slice && spec.kind == TSourceSpec::TKind::Generator && !spec.seed)
         throw TUsageError("--slice needs the seed of every generator (" + spec.text +
                           "@SEED), so that the parts belong to one run");
-      spec = WithClockSeed(spec);
-      seeds += " " + spec.text + "@" + std::to_string(*spec.seed);
-    }
-    if (!seeds.empty()) err << "seeds:" << seeds << std::endl;
-    for (const TSourceSpec& spec : options.sources) {
-      opened.push_back(OpenSource(spec, options.stream));
-      sources.push_back(opened.back().get());
-    }
+    opened = OpenSources(options.sources, options.stream, err);
+    for (const std::unique_ptr<TValueSource>& source : opened) sources.push_back(source.get());
     CheckLabParams(options.params, sources);
   } catch (const TLabParamError& error) {
     err << "error: --" << error.Parameter() << " takes " << error.Range() << std::endl;
@@ -260,7 +208,7 @@ int RunTest(const TCommandLine& line, const TRunnerContext& context) {
 
 // merge [--format F] [--detail] PART...: the parts of a sliced run printed as the whole run.
 int RunMerge(const TCommandLine& line, const TRunnerContext& context) {
-  const TOutputFormat format = ParseFormat(line.Value("--format"));
+  const TOutputFormat format = ReadFormat(line);
   if (line.Operands().empty()) throw TUsageError("merge takes the parts of one run: PART...");
   std::vector<TLabPart> parts;
   TLabRun run;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <ostream>
 
+#include "cli/battery_command.h"
 #include "cli/exit_status.h"
 #include "cli/lab_commands.h"
 #include "cli/procedure_commands.h"
@@ -33,7 +34,7 @@ const std::vector<TRunnerCommand>& RunnerCommands() {
       ProcedureCommand(TCliCommand::Demo),   ProcedureCommand(TCliCommand::Dice),
       ProcedureCommand(TCliCommand::Digits), ProcedureCommand(TCliCommand::Quantiles),
       GeneratorsCommand(),                   TestCommand(),
-      MergeCommand(),
+      BatteryCommand(),                      MergeCommand(),
   };
   return commands;
 }
