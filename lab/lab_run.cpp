@@ -289,6 +289,23 @@ TTrialJudge JudgeOfView(const TLabParams& params, const TValueRange& range) {
   }
 }
 
+// What the output says of a source's cells: unequal bins, and merged cells.
+std::vector<std::string> CellNotes(const TLabParams& params, const TValueRange& range,
+                                   const TLabSourceResult& result) {
+  std::vector<std::string> notes;
+  if (result.unequalCells) {
+    const TUInt128 q = range.Count() / params.bins;
+    notes.push_back(result.name + ": the bins hold " + IntegerText(q) + " or " +
+                    IntegerText(q + 1) + " of the " + IntegerText(range.Count()) +
+                    " values; each cell expects its exact share");
+  }
+  if (result.judgedCells < CellCount(params.view, params.bins))
+    notes.push_back(result.name + ": cells expecting fewer than " + std::to_string(kMinExpected) +
+                    " samples are merged with the cells after them into " +
+                    IntegerText(result.judgedCells) + " groups for the chi-square law");
+  return notes;
+}
+
 }  // namespace
 
 TTrialRange SliceTrials(uint32_t T, const TLabSlice& slice) {
@@ -385,6 +402,9 @@ TLabRun RunLab(const TLabParams& given, const std::vector<TValueSource*>& source
     result.chiSquare.reserve(trials.count);
     result.pValue.reserve(trials.count);
     result.lastCounts.assign(run.cells, 0);
+    result.unequalCells = UnequalBins(params.view, params.bins, sources[s]->Range());
+    result.judgedCells = source.judge.JudgedCells();
+    result.notes = CellNotes(params, sources[s]->Range(), result);
   }
 
   TRunner runner(run, runSources, trials.count, control, jobs);

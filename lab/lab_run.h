@@ -53,6 +53,9 @@ struct TLabSourceResult {
   std::optional<TAdResult> ad;
   TVerdict verdict = TVerdict::Pass;
   std::vector<uint32_t> lastCounts;  // the last trial's observed count per cell
+  bool unequalCells = false;  // B does not divide the range: cells expect their exact shares
+  uint64_t judgedCells = 0;   // the cells, or the groups they were merged into (trial_judge.h)
+  std::vector<std::string> notes;  // what the output says about the source's cells
 };
 
 struct TLabRun {
