@@ -39,7 +39,7 @@ const TOptionSpec kDetailOption{"--detail", ""};
 const TOptionSpec kSliceOption{"--slice", "K/M with 1 <= K <= M <= the trials"};
 
 std::vector<TOptionSpec> TestOptions() {
-  return {IntegerOptionSpec("--bins", kLabMinBins, LabMaxBins(TLabView::Bins)),
+  return {IntegerOptionSpec("--bins", kLabMinBins, ViewFacts(TLabView::Bins).maxBins),
           IntegerOptionSpec("--trials", 1, kLabMaxTrials),
           IntegerOptionSpec("--samples", 1, kLabMaxSamples),
           kLevelOption,
@@ -111,7 +111,7 @@ TLabOptions ReadTestOptions(const TCommandLine& line) {
     if (p.view == TLabView::Bytes)
       throw TUsageError("--bins does not apply to the bytes view (256 cells)");
     p.bins = static_cast<uint32_t>(
-        IntegerOption("--bins", *bins, kLabMinBins, LabMaxBins(TLabView::Bins)));
+        IntegerOption("--bins", *bins, kLabMinBins, ViewFacts(TLabView::Bins).maxBins));
   }
   if (const auto trials = line.Value("--trials"))
     p.trials = static_cast<uint32_t>(IntegerOption("--trials", *trials, 1, kLabMaxTrials));

@@ -14,6 +14,7 @@
 #include "lab/gsl_errors.h"
 #include "lab/lab_errors.h"
 #include "lab/sample_counting.h"
+#include "lab/views.h"
 #include "platform/error_text.h"
 #include "platform/nearest_names.h"
 #include "platform/system_random.h"

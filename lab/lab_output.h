@@ -9,8 +9,9 @@
 // Where the text lines go, one call per line: the same type as the pages' TLineSink.
 using TLabLineSink = std::function<void(const std::string& line)>;
 
-// The header (view, cells, trials, samples, level), one aligned line per source (mean
-// chi-square, mean p, D and its p, A^2 and its p, verdict) and, with detail, a line per trial.
+// The header (view, cells, trials, samples, level; the notes on unequal and merged cells), one
+// aligned line per source (mean chi-square, mean p, D and its p, A^2 and its p, verdict) and,
+// with detail, a line per trial.
 void WriteLabText(const TLabRun& run, bool detail, const TLabLineSink& out);
 
 // The version of the JSON layout, its "format_version": raised when a field changes meaning or
@@ -19,11 +20,14 @@ inline constexpr int kLabJsonVersion = 1;
 
 // One JSON object: format_version, view, bins, cells, trials, samples, level, and per source
 // its name, seed (null for a stream), for a stream "word_bits" or "text_range" ({"lo", "hi"}),
-// per-trial chi_square and p_value, means, ks and ad (null with one trial) and verdict.
-// Numbers in full precision. A slice of a run adds what merging the parts needs: "slice"
-// (index, count, first_trial, trials), "level_exact" and per source "exact" (the chi_square
-// and p_value of every trial to the last bit).
+// per-trial chi_square and p_value, means, ks and ad (null with one trial), verdict,
+// unequal_cells, judged_cells, degrees_of_freedom and notes. Numbers in full precision; beyond
+// a double's range as text ("4.26e-402", "inf"). A slice of a run adds what merging the parts
+// needs: "slice" (index, count, first_trial, trials), "level_exact" and per source "exact"
+// (the chi_square and p_value of every trial to the last bit).
 std::string LabJson(const TLabRun& run);
 
-// A header line "source,trial,chi_square,p_value", then one row per source and trial.
+// A header line, one row per source and trial (source, trial, chi_square, p_value), then one
+// summary row per source with trial "all": means, KS D and p, A^2 and AD p (empty with one
+// trial), verdict, unequal_cells (yes or no) and judged_cells.
 void WriteLabCsv(const TLabRun& run, const TLabLineSink& out);

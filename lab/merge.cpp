@@ -210,7 +210,7 @@ TStreamFormat ReadStreamFormat(const TPartReader& r, const json& entry, const st
 }
 
 TLabSourceResult ReadSource(const TPartReader& r, const json& entry, size_t s,
-                            uint32_t sliceTrials) {
+                            uint32_t sliceTrials, uint64_t cells) {
   const std::string field = "sources[" + std::to_string(s) + "]";
   if (!entry.is_object()) r.Bad(field, "must be an object");
   TLabSourceResult source;
@@ -229,6 +229,17 @@ TLabSourceResult ReadSource(const TPartReader& r, const json& entry, size_t s,
       r.Bad(field + ".seed", "must be the seed of " + EscapedText(source.name));
   }
   if (!source.seed) source.stream = ReadStreamFormat(r, entry, field);
+  // What the run found of the source's cells, which every part of the run must agree on.
+  const json& unequal = r.Member(entry, field + ".unequal_cells", "unequal_cells");
+  if (!unequal.is_boolean()) r.Bad(field + ".unequal_cells", "must be true or false");
+  source.unequalCells = unequal.get<bool>();
+  source.judgedCells = r.Unsigned(entry, field + ".judged_cells", "judged_cells", 2, cells);
+  const json& notes = r.Member(entry, field + ".notes", "notes");
+  if (!notes.is_array()) r.Bad(field + ".notes", "must be a list of texts");
+  for (const json& note : notes) {
+    if (!note.is_string()) r.Bad(field + ".notes", "must be a list of texts");
+    source.notes.push_back(note.get<std::string>());
+  }
   const json& exact = r.Object(entry, field + ".exact", "exact");
   constexpr Extended kInfinity = HUGE_VALL;
   source.chiSquare = r.ExactList(exact, field + ".exact.chi_square", "chi_square", sliceTrials,
@@ -261,7 +272,7 @@ TPart ReadPart(const TLabPart& given) {
   if (!view) r.Bad("view", "must be bins, pairs, triples or bytes");
   p.view = *view;
   const uint32_t minBins = p.view == TLabView::Bytes ? 256 : kLabMinBins;
-  p.bins = static_cast<uint32_t>(r.Unsigned(document, "bins", "bins", minBins, LabMaxBins(p.view)));
+  p.bins = static_cast<uint32_t>(r.Unsigned(document, "bins", "bins", minBins, ViewFacts(p.view).maxBins));
   p.trials = static_cast<uint32_t>(r.Unsigned(document, "trials", "trials", 1, kLabMaxTrials));
   p.samples = r.Unsigned(document, "samples", "samples", 1, kLabMaxSamples);
   p.level = r.Exact(r.Member(document, "level_exact", "level_exact"), "level_exact",
@@ -283,7 +294,7 @@ TPart ReadPart(const TLabPart& given) {
   if (!sources.is_array() || sources.empty() || sources.size() > 2)
     r.Bad("sources", "must list one or two sources");
   for (size_t s = 0; s < sources.size(); ++s) {
-    part.run.sources.push_back(ReadSource(r, sources[s], s, trials.count));
+    part.run.sources.push_back(ReadSource(r, sources[s], s, trials.count, part.run.cells));
     JudgeSource(part.run.sources.back(), p.level);
   }
 
@@ -328,7 +339,10 @@ void CheckSameRun(const TPart& first, const TPart& part) {
   for (size_t s = 0; sameSources && s < first.run.sources.size(); ++s)
     sameSources = first.run.sources[s].name == part.run.sources[s].name &&
                   first.run.sources[s].seed == part.run.sources[s].seed &&
-                  first.run.sources[s].stream == part.run.sources[s].stream;
+                  first.run.sources[s].stream == part.run.sources[s].stream &&
+                  first.run.sources[s].unequalCells == part.run.sources[s].unequalCells &&
+                  first.run.sources[s].judgedCells == part.run.sources[s].judgedCells &&
+                  first.run.sources[s].notes == part.run.sources[s].notes;
   if (!sameSources) differ("sources", SourcesText(first.run), SourcesText(part.run));
   if (first.slice.count != part.slice.count)
     differ("numbers of slices", std::to_string(first.slice.count),
