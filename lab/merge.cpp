@@ -95,6 +95,12 @@ class TPartScan final : public json::json_sax_t {
   std::vector<TFrame> frames_;
 };
 
+// The refusal of a part larger than its trials need.
+std::string TooLarge(const std::string& name, size_t most) {
+  return name + " is larger than a part of its trials can be (at most " + std::to_string(most) +
+         " bytes)";
+}
+
 // A JSON pointer ("/sources/0/seed") as the messages name a field ("sources[0].seed").
 std::string FieldName(const std::string& pointer) {
   std::string name;
@@ -257,9 +263,7 @@ TPart ReadPart(const TLabPart& given) {
   if (!wellFormed) Refuse(r.Name() + " is not JSON: not a part of a sliced run");
   if (scan.sliceTrials == 0) r.Missing("slice.trials");
   const size_t most = LabPartBytesMax(scan.sliceTrials, std::min<size_t>(scan.sources, 2));
-  if (given.json.size() > most)
-    Refuse(r.Name() + " has " + std::to_string(given.json.size()) +
-           " bytes, more than a part of its trials can hold (" + std::to_string(most) + ")");
+  if (given.json.size() > most) Refuse(TooLarge(r.Name(), most));
   const json document = json::parse(given.json);
   if (!document.is_object()) Refuse(r.Name() + " is not a part of a sliced run");
 
@@ -372,12 +376,21 @@ size_t LabPartBytesMax(uint64_t sliceTrials, size_t sources) {
 }
 
 TLabPart ReadLabPart(const std::string& path) {
-  std::optional<std::string> text =
-      ReadWholeStream(path, LabPartBytesMax(kLabMaxTrials, 2));
-  if (!text)
-    Refuse(StreamMessageName(path) + " is larger than any part of a sliced run can be (" +
-           std::to_string(LabPartBytesMax(kLabMaxTrials, 2)) + " bytes)");
-  return {path, std::move(*text)};
+  // The runner writes "slice" before "sources": once the beginning has told the slice's
+  // trials, the part may hold no more than they need; else what the largest run needs.
+  size_t most = LabPartBytesMax(kLabMaxTrials, 2);
+  bool told = false;
+  const std::optional<std::string> text = ReadWholeStream(path, [&](const std::string& soFar) {
+    if (!told && soFar.size() <= kStreamBlockBytes) {  // the beginning, looked at once or twice
+      TPartScan scan;
+      json::sax_parse(soFar, &scan);
+      told = scan.sliceTrials > 0;
+      if (told) most = LabPartBytesMax(scan.sliceTrials, 2);
+    }
+    return most;
+  });
+  if (!text) Refuse(TooLarge(StreamMessageName(path), most));
+  return {path, *text};
 }
 
 TLabRun MergeLabParts(const std::vector<TLabPart>& given) {

@@ -116,9 +116,8 @@ TEST(MergeLabParts, ADuplicatedKeyAPaddedPartAndANameWithControlCharactersAreRef
             "part1.json: \"bins\" is given twice");
   const std::string padded = first.json + std::string(LabPartBytesMax(2, 2), ' ');
   EXPECT_EQ(Refusal({{first.name, padded}, second}),
-            "part1.json has " + std::to_string(padded.size()) +
-                " bytes, more than a part of its trials can hold (" +
-                std::to_string(LabPartBytesMax(2, 2)) + ")");
+            "part1.json is larger than a part of its trials can be (at most " +
+                std::to_string(LabPartBytesMax(2, 2)) + " bytes)");
   EXPECT_EQ(Refusal({{std::string("a\0b.json", 8), "{"}}), "a\\x00b.json is not JSON: not a "
                                                               "part of a sliced run");
 }

@@ -270,13 +270,14 @@ std::unique_ptr<TValueSource> OpenTextStream(const std::string& path, TInt128 lo
   return std::make_unique<TTextStream>(path, lo, hi);
 }
 
-std::optional<std::string> ReadWholeStream(const std::string& path, size_t maxBytes) {
+std::optional<std::string> ReadWholeStream(
+    const std::string& path, const std::function<size_t(const std::string& soFar)>& limit) {
   TBlockReader reader(path);
   std::string text;
   while (reader.Refill() || reader.Size() > 0) {
-    if (reader.Size() > maxBytes - text.size()) return std::nullopt;
     text.append(reinterpret_cast<const char*>(reader.Data()), reader.Size());
     reader.Take(reader.Size());
+    if (text.size() > limit(text)) return std::nullopt;
   }
   return text;
 }

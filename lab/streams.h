@@ -4,6 +4,7 @@
 // input with EInterrupted.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -31,6 +32,8 @@ std::unique_ptr<TValueSource> OpenBinaryStream(const std::string& path, int word
 // naming its number (and its text).
 std::unique_ptr<TValueSource> OpenTextStream(const std::string& path, TInt128 lo, TInt128 hi);
 
-// The whole of a file or of standard input ("-"), none when it holds more than maxBytes.
-// Throws TLabRunError when it cannot be read.
-std::optional<std::string> ReadWholeStream(const std::string& path, size_t maxBytes);
+// The whole of a file or of standard input ("-"), none when it holds more than the limit,
+// which is asked anew with the text read so far after each block, so that it may shrink once
+// the text's beginning tells how long it can be. Throws TLabRunError when it cannot be read.
+std::optional<std::string> ReadWholeStream(
+    const std::string& path, const std::function<size_t(const std::string& soFar)>& limit);
