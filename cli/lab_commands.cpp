@@ -18,6 +18,7 @@
 #include "lab/lab_errors.h"
 #include "lab/lab_output.h"
 #include "lab/lab_run.h"
+#include "lab/level_text.h"
 #include "lab/merge.h"
 #include "lab/sources.h"
 #include "parallel/progress.h"
@@ -84,7 +85,7 @@ std::string StreamFormatText(const TStreamFormat& stream) {
 
 // Writes the run's results in the format asked for.
 void WriteRun(const TLabRun& run, TOutputFormat format, bool detail, std::ostream& out) {
-  const TLabLineSink sink = [&out](const std::string& line) { out << line << '\n'; };
+  const TLineSink sink = [&out](const std::string& line) { out << line << '\n'; };
   switch (format) {
     case TOutputFormat::Text:
       WriteLabText(run, detail, sink);
@@ -163,11 +164,9 @@ TLabOptions ParseLabTest(const std::vector<std::string>& args) {
   if (!samples.empty())
     p.samples = IntegerOption("--samples", samples, 1, 4294967295u);
   if (!level.empty()) {
-    char* end = nullptr;
-    const long double value = std::strtold(level.c_str(), &end);
-    if (end != level.c_str() + level.size() || !(value > 0) || !(value < 0.5L))
-      throw TLabArgumentError("--level takes a number between 0 and 0.5, such as 0.0001");
-    p.level = value;
+    const std::optional<Extended> value = ParseLevel(level);
+    if (!value) throw TLabArgumentError("--level takes a number between 0 and 0.5, such as 0.0001");
+    p.level = *value;
   }
   if (!word.empty()) {
     if (word != "8" && word != "16" && word != "32" && word != "64")

@@ -62,7 +62,7 @@ nlohmann::json Number(Extended value) { return static_cast<double>(value); }
 
 }  // namespace
 
-void WriteLabText(const TLabRun& run, bool detail, const TLabLineSink& out) {
+void WriteLabText(const TLabRun& run, bool detail, const TLineSink& out) {
   const TLabParams& p = run.params;
   std::string sources;
   for (const TLabSourceResult& source : run.sources)
@@ -161,7 +161,7 @@ std::string LabJson(const TLabRun& run) {
   return result.dump();
 }
 
-void WriteLabCsv(const TLabRun& run, const TLabLineSink& out) {
+void WriteLabCsv(const TLabRun& run, const TLineSink& out) {
   out("source,trial,chi_square,p_value");
   for (const TLabSourceResult& source : run.sources)
     for (size_t t = 0; t < source.pValue.size(); ++t)

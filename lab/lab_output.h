@@ -1,17 +1,14 @@
 #pragma once
 // The results of a lab run as text lines (with the locale's separators), JSON and CSV.
 
-#include <functional>
 #include <string>
 
 #include "lab/lab_run.h"
-
-// Where the text lines go, one call per line: the same type as the pages' TLineSink.
-using TLabLineSink = std::function<void(const std::string& line)>;
+#include "platform/line_sink.h"
 
 // The header (view, cells, trials, samples, level), one aligned line per source (mean
 // chi-square, mean p, D and its p, A^2 and its p, verdict) and, with detail, a line per trial.
-void WriteLabText(const TLabRun& run, bool detail, const TLabLineSink& out);
+void WriteLabText(const TLabRun& run, bool detail, const TLineSink& out);
 
 // One JSON object: view, bins, cells, trials, samples, level, and per source its name, seed
 // (null for a stream), per-trial chi_square and p_value, means, ks and ad (null with one
@@ -21,4 +18,4 @@ void WriteLabText(const TLabRun& run, bool detail, const TLabLineSink& out);
 std::string LabJson(const TLabRun& run);
 
 // A header line "source,trial,chi_square,p_value", then one row per source and trial.
-void WriteLabCsv(const TLabRun& run, const TLabLineSink& out);
+void WriteLabCsv(const TLabRun& run, const TLineSink& out);
