@@ -9,4 +9,4 @@
 // The level of a decimal text, to the full precision of Extended: blanks around it, an optional
 // '+', digits with an optional fraction and exponent ("0.0001", "+1e-3", ".05"); none unless
 // it lies strictly between 0 and 0.5. Hexadecimal, infinities and NaN are not levels.
-std::optional<Extended> ParseLevel(std::string_view text);
+std::optional<Extended> LevelFromText(std::string_view text);

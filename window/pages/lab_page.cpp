@@ -42,7 +42,7 @@ constexpr int kChartHeight = 340;
 // The level as typed: read as the runner reads it, with '.' or the locale's decimal separator.
 Extended ReadLevel(QString text, const QLocale& locale) {
   const std::optional<Extended> level =
-      ParseLevel(text.replace(locale.decimalPoint(), QStringLiteral(".")).toStdString());
+      LevelFromText(text.replace(locale.decimalPoint(), QStringLiteral(".")).toStdString());
   if (!level) throw TLabArgumentError("The level takes a number between 0 and 0.5, such as 0.0001");
   return *level;
 }
