@@ -113,7 +113,7 @@ int RunBattery(const TCommandLine& commandLine, const TRunnerContext& context) {
   TBatteryOptions options;
   std::vector<std::unique_ptr<TValueSource>> opened;
   std::vector<TValueSource*> sources;
-  const TLabLineSink sink = [&out](const std::string& line) { out << line << '\n' << std::flush; };
+  const TLineSink sink = [&out](const std::string& line) { out << line << '\n' << std::flush; };
   try {
     options = ReadBatteryOptions(commandLine);
     if (options.list) {

@@ -58,7 +58,7 @@ std::vector<TOptionSpec> NoOptions() { return {}; }
 
 // Writes the run's results in the format asked for.
 void WriteRun(const TLabRun& run, TOutputFormat format, bool detail, std::ostream& out) {
-  const TLabLineSink sink = [&out](const std::string& line) { out << line << '\n'; };
+  const TLineSink sink = [&out](const std::string& line) { out << line << '\n'; };
   switch (format) {
     case TOutputFormat::Text:
       WriteLabText(run, detail, sink);
@@ -145,14 +145,14 @@ void ListGenerators(std::ostream& out) {
   }
 }
 
-int RunTest(const TCommandLine& line, const TRunnerContext& context) {
+int RunTest(const TCommandLine& commandLine, const TRunnerContext& context) {
   std::ostream& out = context.out;
   std::ostream& err = context.err;
   TLabOptions options;
   std::vector<std::unique_ptr<TValueSource>> opened;
   std::vector<TValueSource*> sources;
   try {
-    options = ReadTestOptions(line);
+    options = ReadTestOptions(commandLine);
     for (const TSourceSpec& spec : options.sources)
       if (options.params.slice && spec.kind == TSourceSpec::TKind::Generator && !spec.seed)
         throw TUsageError("--slice needs the seed of every generator (" + spec.text +

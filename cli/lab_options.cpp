@@ -1,9 +1,8 @@
 #include "cli/lab_options.h"
 
-#include <cstdlib>
 #include <ostream>
 
-#include "lab/lab_run.h"
+#include "lab/level_text.h"
 
 const TOptionSpec kFormatOption{"--format", "text, json or csv"};
 const TOptionSpec kLevelOption{"--level", "a number between 0 and 0.5, such as 0.0001"};
@@ -30,11 +29,9 @@ TOutputFormat ReadFormat(const TCommandLine& line) {
 std::optional<Extended> ReadLevel(const TCommandLine& line) {
   const std::optional<std::string> text = line.Value(kLevelOption.name);
   if (!text) return std::nullopt;
-  char* end = nullptr;
-  const long double value = std::strtold(text->c_str(), &end);
-  if (end != text->c_str() + text->size() || !(value > 0) || !(value < kLabMaxLevel))
-    Bad(kLevelOption);
-  return value;
+  const std::optional<Extended> level = LevelFromText(*text);
+  if (!level) Bad(kLevelOption);
+  return *level;
 }
 
 TStreamFormat ReadStreamFormat(const TCommandLine& line, const std::vector<TSourceSpec>& sources) {

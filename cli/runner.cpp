@@ -51,7 +51,11 @@ std::string RunnerHelp(bool all) {
       "Commands:\n";
   for (const TRunnerCommand& command : RunnerCommands()) {
     const std::string name = command.name;
-    text += "  " + name + std::string(12 - name.size(), ' ') + command.summary + "\n";
+    text += "  ";
+    text += name;
+    text.append(12 - name.size(), ' ');
+    text += command.summary;
+    text += '\n';
   }
   text +=
       "\n"
@@ -69,7 +73,10 @@ std::string RunnerHelp(bool all) {
       "  3    a source of test or merge fails\n"
       "  130  stopped by Ctrl+C\n";
   if (!all) return text + "\nrngchisq-cli COMMAND --help tells a command's options and examples.\n";
-  for (const TRunnerCommand& command : RunnerCommands()) text += "\n" + command.help();
+  for (const TRunnerCommand& command : RunnerCommands()) {
+    text += '\n';
+    text += command.help();
+  }
   return text;
 }
 
