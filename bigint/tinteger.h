@@ -16,7 +16,8 @@
 //   products.cpp          Mult, Square, FastMult, FastSquare: the kernel chosen by size
 //                         (schoolbook.cpp: schoolbook rows and Mult by a 64-bit value;
 //                         karatsuba.cpp: Karatsuba; ntt.cpp: number-theoretic transform)
-//   division.cpp          Divide, Modulo, the DivideRem family (division_kernels.cpp: kernels)
+//   division.cpp          Divide, Modulo, the DivideRem family (division_kernels.cpp: kernels;
+//                         newton_division.cpp: long quotients by Newton's reciprocal)
 //   powers_roots.cpp      Pow, Sqroot, NRoot, Factorial (root_kernels.cpp: roots of long values)
 //   modular.cpp           ModPow, InvMod, Gcd (residue_arithmetic.cpp: the windowed power
 //                         with Montgomery's or Barrett's reduction; lehmer.cpp: Lehmer's gcd)
