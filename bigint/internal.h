@@ -121,7 +121,7 @@ inline constexpr int32_t kKaratsubaMaxRatio = 16;
 inline constexpr int32_t kKaratsubaBaseCase = 100;
 // Products whose shorter operand has at least this many decimal digits go to the
 // number-theoretic transform.
-inline constexpr int64_t kTransformMinDigits = 6000;
+inline constexpr int64_t kTransformMinDigits = 4000;
 
 // The product kernels on records of one base; each leaves x in normal form.
 

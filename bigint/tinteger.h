@@ -103,7 +103,7 @@ class TInteger {
   // self := self times I2 (I2 may be self), by the fastest kernel for the lengths: schoolbook
   // for short or very unequal operands, Karatsuba for long ones of comparable length (80
   // groups and more, the shorter at least a sixteenth of the longer), the number-theoretic
-  // transform from 6000 decimal digits of the shorter.
+  // transform from 4000 decimal digits of the shorter.
   void Mult(const TInteger& I2);
   // self := self times I2; one pass over self for multipliers up to 2^31-1.
   void Mult(int64_t I2);
