@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <memory>
 
-#include "lab/chi_square.h"
 #include "lab/holm.h"
 #include "lab/lab_errors.h"
 #include "lab/stream_counts.h"
 #include "parallel/jobs.h"
 #include "platform/interrupt.h"
+#include "stats/chi_square_tail.h"
 
 namespace {
 
