@@ -53,8 +53,6 @@ std::string StreamText(const TBatteryRun& run, const TBatterySource& source) {
                                      : " read once in order");
 }
 
-nlohmann::json Number(Extended value) { return static_cast<double>(value); }
-
 nlohmann::json OptionalBytes(const std::optional<uint64_t>& bytes) {
   return bytes ? nlohmann::json(*bytes) : nlohmann::json(nullptr);
 }
@@ -153,7 +151,7 @@ void WriteBatterySummary(const TBatteryRun& run, const TLabLineSink& out) {
       const TBatteryTestResult& test = run.done[*last[s]].sources[s]->tests[t];
       if (!test.judged) {
         line += Padded("-", kStatisticWidth) + Padded("-", kPWidth) +
-                Padded(test.applies ? "few" : "n/a", kVerdictWidth);
+                Padded("n/a", kVerdictWidth);
         continue;
       }
       line += Padded(ChiSquareText(test.statistic), kStatisticWidth) +
@@ -226,12 +224,12 @@ std::string BatteryJson(const TBatteryRun& run) {
                               {"judged", test.judged}};
         if (test.applies) row["samples"] = test.samples;
         if (test.judged) {
-          row["statistic"] = Number(test.statistic);
-          row["p_value"] = Number(test.pValue);
+          row["statistic"] = JsonNumber(test.statistic);
+          row["p_value"] = JsonNumber(test.pValue);
           row["retest"] = test.retested && test.retestSamples > 0
                               ? nlohmann::json{{"samples", test.retestSamples},
-                                               {"statistic", Number(test.retestStatistic)},
-                                               {"p_value", Number(test.retestPValue)}}
+                                               {"statistic", JsonNumber(test.retestStatistic)},
+                                               {"p_value", JsonNumber(test.retestPValue)}}
                               : nlohmann::json(nullptr);
           row["verdict"] = VerdictName(test.verdict);
         }
@@ -245,9 +243,9 @@ std::string BatteryJson(const TBatteryRun& run) {
   }
   nlohmann::json result = {{"tier", tier.name},
                            {"tests", tests},
-                           {"level", Number(run.params.level)},
-                           {"length_level", Number(run.lengthLevel)},
-                           {"suspicious", Number(kSuspicious)},
+                           {"level", JsonNumber(run.params.level)},
+                           {"length_level", JsonNumber(run.lengthLevel)},
+                           {"suspicious", JsonNumber(kSuspicious)},
                            {"retests", 1},
                            {"lengths_planned", run.lengths},
                            {"jobs", run.jobs},

@@ -26,9 +26,6 @@
 // Below this a p that does not fail is retested.
 constexpr Extended kSuspicious = 0.001L;
 
-// A test is judged at a length once it expects this many samples per cell: below it the
-// chi-square law is too rough a guide to the statistic's far tail.
-constexpr Extended kMinExpected = 5;
 
 struct TBatteryParams {
   const TBatteryTier* tier = nullptr;
@@ -44,7 +41,7 @@ std::vector<uint64_t> BatteryLengths(const TBatteryParams& params);
 // One test of a source at one length.
 struct TBatteryTestResult {
   bool applies = true;  // false: the view cannot take the source (no numbers below)
-  bool judged = true;   // false: it does not apply, or has too few samples yet at this length
+  bool judged = true;   // false: it does not apply, or too few samples yet for two cells
   uint64_t samples = 0;
   Extended statistic = 0, pValue = 1;
   bool retested = false;  // suspicious: counted again on fresh data

@@ -231,21 +231,23 @@ TEST(Battery, ASuspiciousPWithoutFreshDataIsJudgedOnItsFirstCount) {
   EXPECT_EQ(run.done[0].sources[0]->verdict, TVerdict::Pass);
 }
 
-TEST(Battery, ATestIsJudgedOnceItExpectsFiveSamplesACell) {
-  const std::unique_ptr<TValueSource> source = OpenGenerator("pcg64", 4);
-  TBatteryParams params{FindBatteryTier("standard")};
-  params.start = 1 << 20;
-  params.until = 2 << 20;
-  const TBatteryRun run = RunBattery(params, {source.get()});
-  ASSERT_EQ(run.done.size(), 2u);
-  // bins 65536: 2^17 values of 8 bytes in 1 MiB (2 a cell), 2^18 in 2 MiB (4 a cell)
-  const TBatteryTestResult& early = run.done[0].sources[0]->tests[0];
-  EXPECT_TRUE(early.applies);
-  EXPECT_FALSE(early.judged);
-  EXPECT_EQ(early.samples, 1u << 17);
-  EXPECT_FALSE(run.done[1].sources[0]->tests[0].judged);
-  EXPECT_TRUE(run.done[1].sources[0]->tests[3].judged);  // triples of 8 bins: 512 cells
-  EXPECT_TRUE(run.done[1].sources[0]->tests[4].judged);  // bytes
+TEST(Battery, FewSamplesACellAreJudgedByTheExactLawOrOnMergedCells) {
+  const TBatteryTier tier{"fine", "16-bit values", 16, {{TLabView::Bins, 65536}}};
+  uint64_t seed = 9;
+  std::vector<uint64_t> values(1 << 16);
+  for (uint64_t& v : values) v = SplitMix64(seed) >> 48;
+  TBatteryParams params{&tier};
+  params.start = 16;  // 8 values of 2 bytes, doubling to 65536 values, one a cell
+  params.until = 1 << 17;
+  TListSource source(values, TValueRange{0, 65535});
+  const TBatteryRun run = RunBattery(params, {&source});
+  ASSERT_EQ(run.done.size(), 14u);
+  for (const TBatteryLength& length : run.done) {
+    const TBatteryTestResult& test = length.sources[0]->tests[0];
+    EXPECT_TRUE(test.judged);
+    EXPECT_EQ(test.samples, length.bytes / 2);
+    EXPECT_EQ(length.sources[0]->verdict, TVerdict::Pass);
+  }
 }
 
 TEST(Battery, RefusesASourceNoTestTakesAndAnInputShorterThanTheFirstLength) {
