@@ -92,8 +92,9 @@ void WriteBatteryTiers(const TBatteryTier* only, const TLabLineSink& out) {
 void WriteBatteryHeader(const TBatteryRun& run, const TLabLineSink& out) {
   const TBatteryTier& tier = *run.params.tier;
   out("battery " + tier.name + ": " + std::to_string(tier.tests.size()) + " tests, level " +
-      ProbabilityText(run.params.level) + " (Holm's correction over the tests; a p below " +
-      ProbabilityText(kSuspicious) + " that does not fail is retested once on fresh data)");
+      ProbabilityText(run.params.level) + " (a p near 0 or near 1 fails, after Holm's "
+      "correction over the tests; one that is suspicious, below " + ProbabilityText(kSuspicious) +
+      " on both tails, is retested once on fresh data)");
   if (run.lengths.size() == 1) {
     out("length: " + LengthText(run.lengths[0]));
   } else {

@@ -59,6 +59,10 @@ void Zero(std::vector<std::vector<uint64_t>>& counts) {
 }
 
 // Judges every test at one length from the counts so far: Holm's first step.
+// A trial's p judged on both tails: a fit too good (p near 1) is as much a flaw as one too bad.
+// Uniform when p is.
+Extended BothTails(Extended p) { return 2 * std::min(p, 1 - p); }
+
 // The trial number of a test at a length (its retest's is one more), for the judge's uniform.
 uint64_t TrialOf(size_t length, size_t tests, size_t test) { return 2 * (length * tests + test); }
 
@@ -79,7 +83,7 @@ TBatterySourceLength JudgeLength(const TSourceRun& s, const std::vector<TBattery
     test.pValue = j.pValue;
     test.judged = j.judged;
     if (!test.judged) continue;
-    p.push_back(j.pValue);
+    p.push_back(BothTails(j.pValue));
     index.push_back(t);
   }
   const std::vector<bool> rejected = HolmRejects(p, alpha);
@@ -89,7 +93,7 @@ TBatterySourceLength JudgeLength(const TSourceRun& s, const std::vector<TBattery
       test.verdict = TVerdict::Fail;
       result.verdict = TVerdict::Fail;
     } else {
-      test.retested = test.pValue < kSuspicious;
+      test.retested = p[i] < kSuspicious;
     }
   }
   return result;
@@ -117,7 +121,7 @@ void JudgeRetests(TBatterySourceLength& result, const std::vector<TBatteryTest>&
     test.retestSamples = j.samples;
     test.retestStatistic = j.statistic;
     test.retestPValue = j.pValue;
-    p.push_back(j.pValue);
+    p.push_back(BothTails(j.pValue));
     index.push_back(t);
   }
   const std::vector<bool> rejected = HolmRejects(p, alpha);

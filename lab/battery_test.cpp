@@ -203,10 +203,10 @@ TEST(Battery, UntilStopsAtTheFirstFailingLengthEachLengthCountingTheWholeStream)
 
 TEST(Battery, ASuspiciousPIsRetestedOnFreshDataWhichDecides) {
   constexpr size_t n = 65536;
-  // A first chi-square of 12 (p 5.3e-4: suspicious, not below 0.0001 / 2), then fresh data
-  // that is balanced (passes) or far off (chi-square 40, p 2.5e-10: fails).
+  // A first chi-square of 14 (p 1.8e-4, on both tails 3.7e-4: suspicious, not below
+  // 0.0001 / 2), then fresh data that is balanced (passes) or far off (chi-square 40: fails).
   for (const double fresh : {0.0, 40.0}) {
-    std::vector<uint64_t> values = Bits(n, ExcessFor(n, 12), 3);
+    std::vector<uint64_t> values = Bits(n, ExcessFor(n, 14), 3);
     const std::vector<uint64_t> more = Bits(n, ExcessFor(n, fresh), 4);
     values.insert(values.end(), more.begin(), more.end());
     TListSource source(values, kBit);
@@ -224,11 +224,24 @@ TEST(Battery, ASuspiciousPIsRetestedOnFreshDataWhichDecides) {
 
 TEST(Battery, ASuspiciousPWithoutFreshDataIsJudgedOnItsFirstCount) {
   constexpr size_t n = 65536;
-  TListSource source(Bits(n, ExcessFor(n, 12), 3), kBit);
+  TListSource source(Bits(n, ExcessFor(n, 14), 3), kBit);
   const TBatteryRun run = RunBattery({&kBitTier}, {&source});
   ASSERT_EQ(run.done.size(), 1u);
   EXPECT_TRUE(run.done[0].sources[0]->retestMissing);
   EXPECT_EQ(run.done[0].sources[0]->verdict, TVerdict::Pass);
+}
+
+TEST(Battery, AFitTooGoodFailsAsOneTooBad) {
+  // 0 ... 255 over and over: every bin holds exactly its share.
+  const TBatteryTier tier{"even", "bytes into 256 bins", 65536, {{TLabView::Bins, 256}}};
+  std::vector<uint64_t> values(65536);
+  for (size_t i = 0; i < values.size(); ++i) values[i] = i % 256;
+  TListSource source(values, TValueRange{0, 255});
+  const TBatteryRun run = RunBattery({&tier}, {&source});
+  const TBatteryTestResult& test = run.done[0].sources[0]->tests[0];
+  EXPECT_EQ(test.statistic, 0);
+  EXPECT_GT(test.pValue, 1 - 1e-9L);
+  EXPECT_EQ(test.verdict, TVerdict::Fail);
 }
 
 TEST(Battery, FewSamplesACellAreJudgedByTheExactLawOrOnMergedCells) {
