@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "bigint/internal.h"
 #include "bigint/ops_test_support.h"
 #include "platform/system_random.h"
 
@@ -85,43 +86,66 @@ TEST(Random, IsUniform) {
   EXPECT_NEAR(high, 10000, 350);
 }
 
-TEST(AssignRandomPrime, FindsProbablePrimes) {
-  for (const int32_t bits : {64, 100}) {
+// The search from fixed generator states (AssignRandomPrime only seeds it from the clock
+// first). Where the first 20000 candidates find a prime, the result is theirs.
+TEST(AssignRandomPrime, KeepsTheFirstCandidatesResults) {
+  struct TCase {
+    uint32_t state;
+    int32_t bits;
+    bool mustMatch;
+    const char* prime;
+  };
+  for (const TCase& c : {TCase{1, 64, true, "18138369428822947391"},
+                         TCase{1, 64, false, "134837390813621759"},
+                         TCase{1, 100, true, "672776818406850543077633372087"},
+                         TCase{1, 100, false, "498156045737680856229532373"},
+                         TCase{2, 100, true, "721698652769980004411872231031"},
+                         TCase{3, 64, true, "14828458516710174361"},
+                         TCase{3, 100, false, "923955340691301569050645279"}}) {
+    RandSeed = c.state;
     TInteger x;
-    ASSERT_TRUE(x.AssignRandomPrime(bits, "1234567", true)) << bits;
-    EXPECT_EQ(x.BitCount(), bits);
-    EXPECT_GT(mpz_probab_prime_p(ToMpz(x).get(), 30), 0) << x.ConvertToDecimalString(false);
-    TInteger y;
-    ASSERT_TRUE(y.AssignRandomPrime(bits, "1234567", false)) << bits;
-    EXPECT_GT(mpz_probab_prime_p(ToMpz(y).get(), 30), 0) << y.ConvertToDecimalString(false);
+    ASSERT_TRUE(bigint::SearchRandomPrime(x, c.bits, "1234567", c.mustMatch));
+    EXPECT_EQ(x.ConvertToDecimalString(false), c.prime) << c.state << ' ' << c.bits;
   }
   EXPECT_EQ(ScratchCount, 0);
 }
 
-// At 16 bits the powers the search draws fall into few residues, so whether one of them is a
-// prime of exactly that length depends on the clock's seed: a found prime has the length, and
-// a search that gives up leaves zero.
-TEST(AssignRandomPrime, ShortExactLengthsFindAPrimeOrGiveUpWithZero) {
-  for (int run = 0; run < 5; ++run) {
-    TInteger x(99);
-    if (x.AssignRandomPrime(16, "1234567", true)) {
-      EXPECT_EQ(x.BitCount(), 16);
-      EXPECT_GT(mpz_probab_prime_p(ToMpz(x).get(), 30), 0) << x.ConvertToDecimalString(false);
-    } else {
-      EXPECT_TRUE(x.IsZero());
-    }
-    TInteger y;
-    ASSERT_TRUE(y.AssignRandomPrime(16, "1234567", false));
-    EXPECT_GT(mpz_probab_prime_p(ToMpz(y).get(), 30), 0) << y.ConvertToDecimalString(false);
+// Every length from 2 bits is met: also from states whose first candidates give a prime far
+// too short early, after which the lengthened moduli only give primes too long.
+TEST(AssignRandomPrime, FindsEveryLengthAsked) {
+  for (const uint32_t state : {352355708u, 2296981982u, 3515315391u}) {
+    RandSeed = state;
+    TInteger x;
+    ASSERT_TRUE(bigint::SearchRandomPrime(x, 100, "1234567", true)) << state;
+    EXPECT_EQ(x.BitCount(), 100);
+    EXPECT_GT(mpz_probab_prime_p(ToMpz(x).get(), 30), 0) << x.ConvertToDecimalString(false);
   }
+  for (const int32_t bits : {2, 3, 4, 5, 8, 16, 17, 31, 64, 100, 127}) {
+    for (uint32_t state = 1; state <= 20; ++state) {
+      RandSeed = state * 2654435761u;
+      TInteger x;
+      ASSERT_TRUE(bigint::SearchRandomPrime(x, bits, "1234567", true)) << bits << ' ' << state;
+      ASSERT_EQ(x.BitCount(), bits);
+      ASSERT_GT(mpz_probab_prime_p(ToMpz(x).get(), 30), 0) << x.ConvertToDecimalString(false);
+      TInteger y;
+      ASSERT_TRUE(bigint::SearchRandomPrime(y, bits, "1234567", false));
+      ASSERT_GT(mpz_probab_prime_p(ToMpz(y).get(), 30), 0) << y.ConvertToDecimalString(false);
+    }
+  }
+  EXPECT_EQ(ScratchCount, 0);
 }
 
-// A seed text that is not a positive integer bounds the random base by the default range.
+// A seed text that is not a positive integer bounds the random base by the default range:
+// from one state it finds what the seed 7777777 finds.
 TEST(AssignRandomPrime, SeedsThatAreNotPositiveIntegersUseTheDefaultRange) {
-  for (const char* seed : {"0", "-17", "abc", "", "12x", "123456789012"}) {
+  RandSeed = 99;
+  TInteger want;
+  ASSERT_TRUE(bigint::SearchRandomPrime(want, 64, "7777777", true));
+  for (const char* seed : {"0", "-17", "abc", "", "12x", "-1234567890"}) {
+    RandSeed = 99;
     TInteger x;
-    EXPECT_TRUE(x.AssignRandomPrime(64, seed, false)) << '"' << seed << '"';
-    EXPECT_GT(mpz_probab_prime_p(ToMpz(x).get(), 30), 0) << '"' << seed << '"';
+    EXPECT_TRUE(bigint::SearchRandomPrime(x, 64, seed, true)) << '"' << seed << '"';
+    EXPECT_EQ(x.Compare(want), 0) << '"' << seed << '"';
   }
 }
 
