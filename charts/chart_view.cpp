@@ -2,7 +2,6 @@
 
 #include <QContextMenuEvent>
 #include <QGraphicsLayout>
-#include <QFileDialog>
 #include <QGraphicsSimpleTextItem>
 #include <QImage>
 #include <QLegendMarker>
@@ -16,6 +15,7 @@
 #include <iterator>
 
 #include "charts/round_ticks.h"
+#include "charts/save_dialog.h"
 
 namespace {
 
@@ -127,7 +127,7 @@ void TChartView::contextMenuEvent(QContextMenuEvent* event) {
 }
 
 void TChartView::SaveAs(const QString& format) {
-  const QString path = QFileDialog::getSaveFileName(
+  const QString path = AskSaveFileName(
       this, QStringLiteral("Save chart"), QStringLiteral("chart.") + format,
       format.toUpper() + QStringLiteral(" files (*.") + format + QStringLiteral(")"));
   if (path.isEmpty()) return;

@@ -15,6 +15,7 @@
 #include "platform/line_sink.h"
 
 class QComboBox;
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -70,6 +71,8 @@ class TLabPage : public QWidget {
  signals:
   // A run has ended and its lines are in the memo (or its error was shown).
   void RunEnded();
+  // What keeps a run from starting, or ended it, and the field it is about.
+  void InputProblem(QWidget* field, const QString& message);
 
  public slots:
   void RunBtnClick();         // reads the page, opens the sources and starts the worker
@@ -79,11 +82,21 @@ class TLabPage : public QWidget {
   void SaveCsvBtnClick();     // the last run as the runner's CSV
   void SaveJsonBtnClick();    // the last run as the runner's JSON
 
+ protected:
+  // Enter or Ctrl+Return anywhere on the page runs.
+  void keyPressEvent(QKeyEvent* event) override;
+  // The charts take as many columns as the width holds.
+  void resizeEvent(QResizeEvent* event) override;
+
  private:
   void CreateControls();
   void CreateCharts();
   void LayOutPage();
   void ConnectHandlers();
+  // Puts the shown charts into the grid, columns as the page's width allows.
+  void PlaceCharts();
+  // The bar's text: no run yet, trials done of T, or how the run ended.
+  void ShowProgress(const QString& format);
 
   // The worker is done: shows the results or the error and makes the page ready again.
   void FinishRun(std::shared_ptr<TLabRun> run, const std::string& error);
@@ -92,6 +105,9 @@ class TLabPage : public QWidget {
   void SaveRun(const QString& format, const QString& text);
 
   TLineSink memo_;
+  QGridLayout* chartGrid_ = nullptr;
+  int chartColumns_ = 0;
+  bool runKeepsFocus_ = false;  // the run was started from Run: Run has the focus again after it
   std::thread worker_;
   std::atomic<bool> cancel_{false};
   std::atomic<uint32_t> trialsDone_{0};
