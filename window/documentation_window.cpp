@@ -28,7 +28,7 @@ TDocumentationWindow::TDocumentationWindow(QWidget* parent) : QTextBrowser(paren
   setSearchPaths({QFileInfo(path).absolutePath(), QStringLiteral(":/doc")});
   QFile readme(path);
   if (readme.open(QIODevice::ReadOnly)) setMarkdown(QString::fromUtf8(readme.readAll()));
-  resize(820, 700);
+  resize(920, 700);
   FitPictures();
 }
 

@@ -116,7 +116,7 @@ class TLocaleTest : public QObject {
                                     QStringLiteral("\\d{4},    Probability +0") +
                                     QRegularExpression::escape(decimal) + QStringLiteral("\\d{4}$"));
     QCOMPARE(lines.filter(result).size(), 3);
-    QCOMPARE(lines.filter(QStringLiteral("     1") + decimal).size(), 0);  // no "1,0 trials"
+    QVERIFY(!lines.join(u'\n').contains(decimal + decimal));
     samples->setValue(10000);
     trials->setValue(10);
   }

@@ -161,6 +161,8 @@ void TForm1::CreateMenus() {
   DocumentationAct = MenuEntry(help, new QAction(QStringLiteral("Documentation"), this),
                                "DocumentationAct", QKeySequence::HelpContents);
   AboutAct = MenuEntry(help, new QAction(QStringLiteral("About rngchisq"), this), "AboutAct");
+  // The shortcuts work wherever the focus is in the window.
+  addActions({SaveResultsAct, QuitAct, DocumentationAct});
 }
 
 void TForm1::LayOutWindow() {

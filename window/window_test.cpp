@@ -520,7 +520,9 @@ class TWindowTest : public QObject {
   void memoMenuClearsTheResults() {
     QTest::mouseClick(TolvaBtn, Qt::LeftButton);
     QVERIFY(!MemoLines().isEmpty());
+    TWhenShown<QMessageBox> agree([](QMessageBox* box) { box->button(QMessageBox::Yes)->click(); });
     ChooseFromMemoMenu(QStringLiteral("Clear results"));
+    QVERIFY(agree.Acted());
     QVERIFY(form->Memo1->toPlainText().isEmpty());
     QTest::mouseClick(CHSQDemoBtn, Qt::LeftButton);
     std::vector<std::string> demo;
