@@ -9,14 +9,19 @@
 #include <string>
 
 #include "bigint/internal.h"
-#include "bigint/ops_test_support.h"
+#include "bigint/test_fixture.h"
 #include "platform/system_random.h"
 
 namespace {
 
+using TRandomOfSizeTest = TBigIntTest;
+using TRandomTest = TBigIntTest;
+using TAssignRandomPrimeTest = TBigIntTest;
+using TBitCountTest = TBigIntTest;
+
 constexpr uint32_t kRandomSeed = 4242;
 
-TEST(RandomOfSize, GivesExactlyTheDigitsAsked) {
+TEST_F(TRandomOfSizeTest, GivesExactlyTheDigitsAsked) {
   RandSeed = kRandomSeed;
   std::array<int, 10> leading{};
   for (const int32_t size : {-3, 0, 1, 2, 5, 6, 20, 137}) {
@@ -33,7 +38,7 @@ TEST(RandomOfSize, GivesExactlyTheDigitsAsked) {
   for (int d = 1; d <= 9; ++d) EXPECT_GT(leading[d], 0) << "leading digit " << d;
 }
 
-TEST(Random, BoundsBelowOneGiveZero) {
+TEST_F(TRandomTest, BoundsBelowOneGiveZero) {
   for (const char* bound : {"1", "0", "-5", "-123456789012345"}) {
     TInteger x(77);
     x.Random(Big(bound));
@@ -44,7 +49,7 @@ TEST(Random, BoundsBelowOneGiveZero) {
 
 // Every value lies in 0 .. maxint-1 and is in normal form, for bounds of one to many groups
 // (a top group of 1 makes most draws rejected).
-TEST(Random, StaysBelowTheBound) {
+TEST_F(TRandomTest, StaysBelowTheBound) {
   RandSeed = kRandomSeed;
   TOperands operands(10);
   std::vector<TInteger> bounds = {TInteger(2), TInteger(100000), TInteger(100001), Big("99999999999")};
@@ -67,7 +72,7 @@ TEST(Random, StaysBelowTheBound) {
 // Counts of 60000 draws below 90000 in six equal bins, and the share of draws at or above
 // 6 * 10^9 below 9 * 10^9 (two groups at the default base): within about four standard
 // deviations of the expected counts. (Bounds with a large top group keep the rejections few.)
-TEST(Random, IsUniform) {
+TEST_F(TRandomTest, IsUniform) {
   RandSeed = kRandomSeed;
   std::array<int, 6> counts{};
   TInteger x;
@@ -88,7 +93,7 @@ TEST(Random, IsUniform) {
 
 // The search from fixed generator states (AssignRandomPrime only seeds it from the clock
 // first). Where the first 20000 candidates find a prime, the result is theirs.
-TEST(AssignRandomPrime, KeepsTheFirstCandidatesResults) {
+TEST_F(TAssignRandomPrimeTest, KeepsTheFirstCandidatesResults) {
   struct TCase {
     uint32_t state;
     int32_t bits;
@@ -112,7 +117,7 @@ TEST(AssignRandomPrime, KeepsTheFirstCandidatesResults) {
 
 // Every length from 2 bits is met: also from states whose first candidates give a prime far
 // too short early, after which the lengthened moduli only give primes too long.
-TEST(AssignRandomPrime, FindsEveryLengthAsked) {
+TEST_F(TAssignRandomPrimeTest, FindsEveryLengthAsked) {
   for (const uint32_t state : {352355708u, 2296981982u, 3515315391u}) {
     RandSeed = state;
     TInteger x;
@@ -137,7 +142,7 @@ TEST(AssignRandomPrime, FindsEveryLengthAsked) {
 
 // A seed text that is not a positive integer bounds the random base by the default range:
 // from one state it finds what the seed 7777777 finds.
-TEST(AssignRandomPrime, SeedsThatAreNotPositiveIntegersUseTheDefaultRange) {
+TEST_F(TAssignRandomPrimeTest, SeedsThatAreNotPositiveIntegersUseTheDefaultRange) {
   RandSeed = 99;
   TInteger want;
   ASSERT_TRUE(bigint::SearchRandomPrime(want, 64, "7777777", true));
@@ -150,7 +155,7 @@ TEST(AssignRandomPrime, SeedsThatAreNotPositiveIntegersUseTheDefaultRange) {
 }
 
 // No probable prime has a bit length below 2: the search gives up after its 20000 candidates.
-TEST(AssignRandomPrime, ImpossibleLengthsGiveFalseAndZero) {
+TEST_F(TAssignRandomPrimeTest, ImpossibleLengthsGiveFalseAndZero) {
   for (const int32_t bits : {0, -5}) {
     TInteger x(99);
     EXPECT_FALSE(x.AssignRandomPrime(bits, "1234567", true)) << bits;
@@ -159,7 +164,7 @@ TEST(AssignRandomPrime, ImpossibleLengthsGiveFalseAndZero) {
   EXPECT_EQ(ScratchCount, 0);
 }
 
-TEST(BitCount, FixedResults) {
+TEST_F(TBitCountTest, FixedResults) {
   for (const auto& [text, bits] : {std::pair{"0", 0}, std::pair{"1", 1}, std::pair{"255", 8},
                                    std::pair{"256", 9}, std::pair{"-5", 0},
                                    std::pair{"18446744073709551615", 64},
@@ -168,7 +173,7 @@ TEST(BitCount, FixedResults) {
   }
 }
 
-class BitCountOracle : public TAtBase {};
+class BitCountOracle : public TBigIntBaseTest {};
 
 TEST_P(BitCountOracle, AgreesWithGmp) {
   TOperands operands(11);
@@ -182,6 +187,6 @@ TEST_P(BitCountOracle, AgreesWithGmp) {
   EXPECT_EQ(ScratchCount, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Bases, BitCountOracle, testing::ValuesIn(kTestBases));
+INSTANTIATE_TEST_SUITE_P(Bases, BitCountOracle, ::testing::ValuesIn(kTestBases));
 
 }  // namespace

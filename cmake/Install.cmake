@@ -28,11 +28,11 @@ endfunction()
 rngchisq_install_library(platform
   EXCLUDE extended_testing.h lcg_jump_testing.h message_recorder.h unit_order.h)
 rngchisq_install_library(parallel)
-rngchisq_install_library(stats)
+rngchisq_install_library(stats PACKAGES Boost)
 rngchisq_install_library(rng)
 rngchisq_install_library(primes EXCLUDE gmp_oracle.h plain_sieve.h trial_division.h)
 rngchisq_install_library(bigint
-  EXCLUDE internal.h ops_test_support.h test_fixture.h test_support.h)
+  EXCLUDE internal.h test_fixture.h test_support.h)
 rngchisq_install_library(procedures EXCLUDE generator_test_checks.h page_lines.h)
 if(TARGET rngchisq_lab)
   rngchisq_install_library(lab EXCLUDE lab_testing.h PACKAGES GSL Boost nlohmann_json)

@@ -3,62 +3,23 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 
 #include "lab/exact_number.h"
+#include "lab/output_text.h"
 #include "platform/format.h"
 
 namespace {
-
-// Below this many samples expected per cell the chi-square law is a poor fit to the statistic.
-constexpr Extended kFewExpected = 5;
-
-// A probability: fixed with six decimals from 0.0001 up, else a mantissa and an exponent.
-std::string ProbabilityText(Extended p) {
-  if (p >= 0.0001L || p == 0) return Format("%.6f", {p});
-  int exponent = static_cast<int>(std::floor(std::log10(p)));
-  Extended mantissa = p / std::pow(10.0L, static_cast<Extended>(exponent));
-  if (mantissa >= 9.995L) {  // rounds up to 10.00: write 1.00 and the next exponent
-    mantissa /= 10;
-    ++exponent;
-  }
-  return Format("%.2f", {mantissa}) + "e" + std::to_string(exponent);
-}
-
-// A count with thousands separators.
-std::string CountText(uint64_t n) { return Format("%.0n", {static_cast<Extended>(n)}); }
-
-std::string Padded(const std::string& text, size_t width, bool left = false) {
-  if (text.size() >= width) return text;
-  const std::string pad(width - text.size(), ' ');
-  return left ? text + pad : pad + text;
-}
-
-// A chi-square or A^2 statistic with two decimals and thousands separators.
-std::string ChiSquareText(Extended x) {
-  return std::isfinite(x) ? Format("%.2n", {x}) : std::string("inf");
-}
 
 std::string StatisticText(Extended x) {
   return std::isfinite(x) ? Format("%.4f", {x}) : std::string("inf");
 }
 
-// A number as JSON and CSV carry it: the shortest text that reads back as the same double.
-std::string PlainNumber(Extended value) {
-  char buffer[32];
-  const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, static_cast<double>(value));
-  return ec == std::errc() ? std::string(buffer, end) : std::string("nan");
+// A number in JSON: a number, or the text of PlainNumber beyond a double's range.
+nlohmann::json Number(Extended value) {
+  if (BeyondDouble(value)) return PlainNumber(value);
+  return static_cast<double>(value);
 }
-
-std::string CsvField(const std::string& text) {
-  if (text.find_first_of(",\"\n") == std::string::npos) return text;
-  std::string quoted = "\"";
-  for (char c : text) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
-  return quoted + "\"";
-}
-
-nlohmann::json Number(Extended value) { return static_cast<double>(value); }
 
 }  // namespace
 
@@ -71,11 +32,8 @@ void WriteLabText(const TLabRun& run, bool detail, const TLabLineSink& out) {
   out(std::string("view ") + ViewName(p.view) + ": " + bins + CountText(run.cells) + " cells, " + CountText(p.trials) + " trials of " +
       CountText(p.samples) + " samples, level " + ProbabilityText(p.level));
   out("sources: " + sources);
-  const Extended expected = static_cast<Extended>(p.samples) / static_cast<Extended>(run.cells);
-  if (expected < kFewExpected)
-    out("note: " + Format("%.2f", {expected}) + " samples expected per cell, fewer than " +
-        Format("%d", {static_cast<int>(kFewExpected)}) +
-        ": the chi-square probabilities are rough, and the second level may fail a good source");
+  for (const TLabSourceResult& source : run.sources)
+    for (const std::string& note : source.notes) out("note: " + note);
   if (run.cancelled)
     out("cancelled after " + CountText(run.trialsDone) + " of " +
         CountText(p.trials) + " trials");
@@ -133,6 +91,10 @@ std::string LabJson(const TLabRun& run) {
                                              {"p_value", Number(source.ad->pValue)}}
                             : nlohmann::json(nullptr);
     entry["verdict"] = VerdictName(source.verdict);
+    entry["unequal_cells"] = source.unequalCells;
+    entry["judged_cells"] = source.judgedCells;
+    entry["degrees_of_freedom"] = source.judgedCells - 1;
+    entry["notes"] = source.notes;
     if (run.params.slice) {  // what merging the parts needs to give the whole run's numbers
       nlohmann::json exactChi = nlohmann::json::array(), exactProb = nlohmann::json::array();
       for (Extended x : source.chiSquare) exactChi.push_back(ExactNumberText(x));
@@ -148,7 +110,6 @@ std::string LabJson(const TLabRun& run) {
                            {"trials_done", run.trialsDone},
                            {"samples", p.samples},
                            {"level", Number(p.level)},
-                           {"degrees_of_freedom", run.cells - 1},
                            {"sources", sources}};
   if (p.slice) {
     result["slice"] = {{"index", p.slice->index},
@@ -162,9 +123,20 @@ std::string LabJson(const TLabRun& run) {
 }
 
 void WriteLabCsv(const TLabRun& run, const TLabLineSink& out) {
-  out("source,trial,chi_square,p_value");
+  out("source,trial,chi_square,p_value,mean_chi_square,mean_p_value,ks_d,ks_p,a2,ad_p,verdict,"
+      "unequal_cells,judged_cells");
   for (const TLabSourceResult& source : run.sources)
     for (size_t t = 0; t < source.pValue.size(); ++t)
       out(CsvField(source.name) + "," + std::to_string(run.firstTrial + t + 1) + "," +
-          PlainNumber(source.chiSquare[t]) + "," + PlainNumber(source.pValue[t]));
+          PlainNumber(source.chiSquare[t]) + "," + PlainNumber(source.pValue[t]) + ",,,,,,,,,");
+  for (const TLabSourceResult& source : run.sources) {
+    std::string row = CsvField(source.name) + ",all,,," + PlainNumber(source.meanChiSquare) +
+                      "," + PlainNumber(source.meanPValue);
+    row += source.ks ? "," + PlainNumber(source.ks->statistic) + "," + PlainNumber(source.ks->pValue)
+                     : std::string(",,");
+    row += source.ad ? "," + PlainNumber(source.ad->statistic) + "," + PlainNumber(source.ad->pValue)
+                     : std::string(",,");
+    out(row + "," + VerdictName(source.verdict) + "," + (source.unequalCells ? "yes" : "no") +
+        "," + std::to_string(source.judgedCells));
+  }
 }

@@ -1,16 +1,15 @@
 #include "lab/lab_run.h"
 
 #include <algorithm>
-#include <condition_variable>
 #include <deque>
-#include <mutex>
 #include <stop_token>
 
 #include "lab/binning.h"
-#include "lab/chi_square.h"
 #include "lab/integer_text.h"
 #include "lab/lab_errors.h"
 #include "lab/read_ahead.h"
+#include "lab/read_turns.h"
+#include "lab/view_cells.h"
 #include "parallel/jobs.h"
 #include "parallel/ordered_blocks.h"
 #include "parallel/trial_blocks.h"
@@ -18,26 +17,9 @@
 
 namespace {
 
-// The largest B of a view: its cells stay within kMaxCells.
-uint32_t MaxBins(TLabView view) {
-  switch (view) {
-    case TLabView::Pairs:
-      return 4096;
-    case TLabView::Triples:
-      return 256;
-    case TLabView::Bins:
-    case TLabView::Bytes:
-      break;
-  }
-  return 65536;
-}
-
 std::string RangeText(const TValueRange& range) {
   return IntegerText(range.min) + ".." + IntegerText(range.Max());
 }
-
-// A run the caller cancelled, on its way out of the workers.
-struct TCancelled {};
 
 // Memory that the counts of the blocks under way may take.
 constexpr uint64_t kCountsBudget = uint64_t{1} << 30;
@@ -80,53 +62,21 @@ TLabRunError ShortInput(const TLabParams& params, const std::string& name, uint6
 // One source of a run: opened anew at each block when it jumps ahead, else read in turn by
 // the block whose turn it is.
 struct TRunSource {
-  TRunSource(TValueSource* values, const TBinner& bins) : source(values), binner(bins) {}
+  TRunSource(TValueSource* values, const TBinner& bins, TTrialJudge trialJudge)
+      : source(values), binner(bins), judge(std::move(trialJudge)) {}
 
   TValueSource* source;
   std::unique_ptr<TValueSource> owned;  // jumped to a slice's first trial, or read ahead
   TBinner binner;
+  TTrialJudge judge;
   bool jumps = false;
-  std::mutex mutex;
-  std::condition_variable_any turnChanged;
-  size_t turn = 0;  // the block that may read the source now
+  TReadTurns turns;
 };
-
-// Holds a source for one block, from its turn until it passes the turn on, also on a throw.
-class TTurn {
- public:
-  TTurn(TRunSource& source, size_t block, const std::stop_token& stop) : source_(source) {
-    std::unique_lock lock(source.mutex);
-    if (!source.turnChanged.wait(lock, stop, [&] { return source.turn == block; }))
-      throw TCancelled();
-  }
-  ~TTurn() {
-    {
-      const std::lock_guard lock(source_.mutex);
-      ++source_.turn;
-    }
-    source_.turnChanged.notify_all();
-  }
-  TTurn(const TTurn&) = delete;
-  TTurn& operator=(const TTurn&) = delete;
-
- private:
-  TRunSource& source_;
-};
-
-struct TOutcome {
-  Extended chiSquare, pValue;
-};
-
-// The chi-square of one trial's counts over the cells and its tail.
-TOutcome Judge(const uint32_t* counts, uint64_t cells, uint64_t N) {
-  const Extended chiSquare = ChiSquareStatistic(counts, cells, N);
-  return {chiSquare, ChiSquareTail(cells - 1, chiSquare)};
-}
 
 // What a block hands to the caller, per source: the outcomes of its trials and the counts of
 // its last trial, or the counts of its part of a trial.
 struct TSlot {
-  std::vector<std::vector<TOutcome>> outcomes;
+  std::vector<std::vector<TTrialOutcome>> outcomes;
   std::vector<std::vector<uint32_t>> counts;
 };
 
@@ -210,7 +160,7 @@ class TRunner {
 
   [[noreturn]] void ThrowStop() const {
     ThrowIfInterrupted();
-    throw TCancelled();
+    throw TRunCancelled();
   }
 
   void Produce(size_t block, const std::stop_token& stop) {
@@ -224,15 +174,15 @@ class TRunner {
       TRunSource& source = sources_[s];
       const uint64_t start = (uint64_t{run_.firstTrial} + work.first) * params_.samples + work.from;
       std::unique_ptr<TValueSource> opened;
-      std::optional<TTurn> turn;
+      std::optional<TReadTurn> turn;
       TValueSource* values = source.source;
       if (source.jumps) {
         opened = OpenAt(*source.source, params_.view, start * k_);
         values = opened.get();
       } else {
-        turn.emplace(source, block, stop);
+        turn.emplace(source.turns, block, stop);
       }
-      std::vector<TOutcome>& outcomes = slot.outcomes[s];
+      std::vector<TTrialOutcome>& outcomes = slot.outcomes[s];
       std::vector<uint32_t>& counts = slot.counts[s];
       outcomes.clear();
       counts.resize(run_.cells);
@@ -251,7 +201,7 @@ class TRunner {
           }
           break;
         }
-        if (plan_.parts == 1) outcomes.push_back(Judge(counts.data(), run_.cells, params_.samples));
+        if (plan_.parts == 1) outcomes.push_back(source.judge(counts.data(), run_.firstTrial + t));
       }
     }
     if (shortAt) throw ShortInput(params_, sources_[shortAt->second].source->Name(), shortRead);
@@ -267,24 +217,24 @@ class TRunner {
       if (block % plan_.parts != plan_.parts - 1) return;
       for (size_t s = 0; s < sources_.size(); ++s) {
         std::vector<uint32_t>& total = trialCounts_[s];
-        Record(s, Judge(total.data(), run_.cells, params_.samples));
+        Record(s, sources_[s].judge(total.data(), run_.firstTrial + block / plan_.parts));
         run_.sources[s].lastCounts = total;
         std::fill(total.begin(), total.end(), 0u);
       }
       ++done_;
     } else {
       for (size_t s = 0; s < sources_.size(); ++s) {
-        for (const TOutcome& outcome : slot.outcomes[s]) Record(s, outcome);
+        for (const TTrialOutcome& outcome : slot.outcomes[s]) Record(s, outcome);
         run_.sources[s].lastCounts.swap(slot.counts[s]);
       }
       done_ += Work(block).count;
     }
     if (control_.progress) control_.progress(done_, plan_.trials);
     if (control_.cancel != nullptr && control_.cancel->load() && done_ < plan_.trials)
-      throw TCancelled();
+      throw TRunCancelled();
   }
 
-  void Record(size_t s, const TOutcome& outcome) {
+  void Record(size_t s, const TTrialOutcome& outcome) {
     run_.sources[s].chiSquare.push_back(outcome.chiSquare);
     run_.sources[s].pValue.push_back(outcome.pValue);
   }
@@ -302,6 +252,32 @@ class TRunner {
   uint32_t done_ = 0;
 };
 
+// The judge of a source's trials; a model the judge cannot take is a bad argument.
+TTrialJudge JudgeOfView(const TLabParams& params, const TValueRange& range) {
+  try {
+    return TTrialJudge(ViewCellModel(params.view, params.bins, range), params.samples);
+  } catch (const std::invalid_argument& error) {
+    throw TLabArgumentError(error.what());
+  }
+}
+
+// What the output says of a source's cells: unequal bins, and merged cells.
+std::vector<std::string> CellNotes(const TLabParams& params, const TValueRange& range,
+                                   const TLabSourceResult& result) {
+  std::vector<std::string> notes;
+  if (result.unequalCells) {
+    const TUInt128 q = range.Count() / params.bins;
+    notes.push_back(result.name + ": the bins hold " + IntegerText(q) + " or " +
+                    IntegerText(q + 1) + " of the " + IntegerText(range.Count()) +
+                    " values; each cell expects its exact share");
+  }
+  if (result.judgedCells < CellCount(params.view, params.bins))
+    notes.push_back(result.name + ": cells expecting fewer than " + std::to_string(kMinExpected) +
+                    " samples are merged with the cells after them into " +
+                    IntegerText(result.judgedCells) + " groups for the chi-square law");
+  return notes;
+}
+
 }  // namespace
 
 TTrialRange SliceTrials(uint32_t T, const TLabSlice& slice) {
@@ -313,13 +289,21 @@ TTrialRange SliceTrials(uint32_t T, const TLabSlice& slice) {
 const char* VerdictName(TVerdict verdict) { return verdict == TVerdict::Pass ? "pass" : "fail"; }
 
 void CheckLabParams(const TLabParams& params, const std::vector<TValueSource*>& sources) {
-  if (params.view != TLabView::Bytes && (params.bins < 2 || params.bins > MaxBins(params.view)))
+  const TLabViewFacts& view = ViewFacts(params.view);
+  if (params.view != TLabView::Bytes && (params.bins < 2 || params.bins > view.maxBins))
     throw TLabArgumentError(std::string("--bins takes an integer from 2 to ") +
-                            std::to_string(MaxBins(params.view)) + " for the " +
-                            ViewName(params.view) + " view");
+                            std::to_string(view.maxBins) + " for the " + view.name + " view");
   if (params.trials < 1) throw TLabArgumentError("--trials takes an integer from 1");
   if (params.samples < 1) throw TLabArgumentError("--samples takes an integer from 1");
-  if (params.view != TLabView::Bytes) return;
+  if (params.view != TLabView::Bytes) {
+    for (TValueSource* source : sources)
+      if (source->Range().Count() < params.bins)
+        throw TLabArgumentError(source->Name() + " gives " + IntegerText(source->Range().Count()) +
+                                " values (" + RangeText(source->Range()) + "), so at most " +
+                                IntegerText(source->Range().Count()) + " bins: with " +
+                                std::to_string(params.bins) + " some bins could never be hit");
+    return;
+  }
   for (TValueSource* source : sources)
     if (source->Range().WholeBits() == 0)
       throw TLabArgumentError("the bytes view needs a source whose values cover 2^8, 2^16, "
@@ -344,9 +328,9 @@ void JudgeSource(TLabSourceResult& result, Extended level) {
   if (T >= 2) {
     result.ks = KolmogorovSmirnov(result.pValue);
     result.ad = AndersonDarling(result.pValue);
-    fails = result.ks->pValue < level || result.ad->pValue < level;
+    fails = std::min(result.ks->pValue, result.ad->pValue) < level / 2;
   } else if (T == 1) {
-    fails = result.pValue[0] < level || result.pValue[0] > 1 - level;
+    fails = result.pValue[0] < level / 2 || result.pValue[0] > 1 - level / 2;
   }
   result.verdict = fails ? TVerdict::Fail : TVerdict::Pass;
 }
@@ -367,8 +351,9 @@ TLabRun RunLab(const TLabParams& given, const std::vector<TValueSource*>& source
 
   std::deque<TRunSource> runSources;
   for (size_t s = 0; s < sources.size(); ++s) {
-    TRunSource& source =
-        runSources.emplace_back(sources[s], TBinner(params.bins, sources[s]->Range()));
+    TRunSource& source = runSources.emplace_back(
+        sources[s], TBinner(params.bins, sources[s]->Range()),
+        JudgeOfView(params, sources[s]->Range()));
     const uint64_t skip = uint64_t{trials.first} * params.samples * k;
     if (skip > 0) {
       source.owned = OpenAt(*sources[s], params.view, skip);
@@ -389,12 +374,15 @@ TLabRun RunLab(const TLabParams& given, const std::vector<TValueSource*>& source
     result.chiSquare.reserve(trials.count);
     result.pValue.reserve(trials.count);
     result.lastCounts.assign(run.cells, 0);
+    result.unequalCells = UnequalBins(params.view, params.bins, sources[s]->Range());
+    result.judgedCells = source.judge.JudgedCells();
+    result.notes = CellNotes(params, sources[s]->Range(), result);
   }
 
   TRunner runner(run, runSources, trials.count, control, jobs);
   try {
     runner.Run();
-  } catch (const TCancelled&) {
+  } catch (const TRunCancelled&) {
     run.cancelled = true;
   }
   run.trialsDone = runner.Done();
