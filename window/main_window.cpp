@@ -22,6 +22,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <memory>
 
 #include "charts/save_dialog.h"
@@ -136,6 +137,10 @@ void TForm1::CreateControls() {
           QStringLiteral("My RNG Chi-Squared Tests  "));
   AddPage(PageControl1, LabPage = new TLabPage(MemoSink()), QStringLiteral("Lab"));
   PageControl1->setCurrentIndex(0);
+  // The tab bar's width with its style, so that the page control never clips the last tab.
+  PageControl1->tabBar()->ensurePolished();
+  PageControl1->setMinimumWidth(std::max({kPagesWidth, PageControl1->minimumSizeHint().width(),
+                                          PageControl1->tabBar()->sizeHint().width() + 2}));
 
   Memo1->setContextMenuPolicy(Qt::CustomContextMenu);
 }

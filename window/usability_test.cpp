@@ -15,6 +15,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSettings>
@@ -126,8 +127,14 @@ class TUsabilityTest : public QObject {
     QCOMPARE(form->size(), QSize(1148, 715));
     QTabBar* tabs = form->PageControl1->tabBar();
     QCOMPARE(tabs->count(), 4);
+    const QRect inWindow(form->PageControl1->mapTo(form.get(), QPoint()),
+                         form->PageControl1->size());
+    QVERIFY(form->rect().contains(inWindow));
     for (int index = 0; index < tabs->count(); ++index) {
       QVERIFY2(tabs->rect().contains(tabs->tabRect(index)), qPrintable(tabs->tabText(index)));
+      const QRect tab(tabs->mapTo(form->PageControl1, tabs->tabRect(index).topLeft()),
+                      tabs->tabRect(index).size());
+      QVERIFY2(form->PageControl1->rect().contains(tab), qPrintable(tabs->tabText(index)));
       QVERIFY(tabs->tabRect(index).width() >=
               tabs->fontMetrics().horizontalAdvance(tabs->tabText(index)));
     }
@@ -425,6 +432,45 @@ class TUsabilityTest : public QObject {
     // The lab's last run saves from the menu once there is one.
     TForm1 fresh;
     QVERIFY(!fresh.SaveCsvAct->isEnabled() && !fresh.SaveJsonAct->isEnabled());
+  }
+
+  // Shots of the window at the designed size and at full HD, each after a lab run: RANDU by
+  // pairs (its heat map beside the Mersenne Twister's) and by triples (it fails), the latter
+  // with the splitter moved to give the lab half the width.
+  void screenshots() {
+    const QString folder = qEnvironmentVariable("RNGCHISQ_SHOTS");
+    if (folder.isEmpty()) QSKIP("no RNGCHISQ_SHOTS folder given");
+    QVERIFY(QDir().mkpath(folder));
+    struct TShot {
+      QSize size;
+      int view;  // index in the view box: 1 pairs, 2 triples
+      const char* bins;
+      const char* trials;
+      const char* name;
+    };
+    for (const TShot& shot : {TShot{{1148, 715}, 1, "16", "100", "window-1148x715.png"},
+                              TShot{{1920, 1080}, 2, "16", "20", "window-1920x1080.png"}}) {
+      NewForm();
+      form->resize(shot.size);
+      if (shot.size.width() > 1148) form->MainSplt->setSizes({1130, 790});
+      form->PageControl1->setCurrentIndex(3);
+      lab->ViewCmb->setFocus();
+      QTest::keyClick(lab->ViewCmb, Qt::Key_Home);
+      for (int i = 0; i < shot.view; ++i) QTest::keyClick(lab->ViewCmb, Qt::Key_Down);
+      Retype(lab->BinsEdt, QString::fromLatin1(shot.bins));
+      Retype(lab->Source1Box->GeneratorCmb->lineEdit(), QStringLiteral("randu"));
+      QTest::keyClick(lab->Source1Box->GeneratorCmb->lineEdit(), Qt::Key_Delete);
+      Retype(lab->Source2Box->GeneratorCmb->lineEdit(), QStringLiteral("mt19937"));
+      QTest::keyClick(lab->Source2Box->GeneratorCmb->lineEdit(), Qt::Key_Delete);
+      RunLabByEnter(QString::fromLatin1(shot.trials), QStringLiteral("100000"));
+      if (shot.view == 2)
+        QVERIFY(MemoLines().filter(QRegularExpression(QStringLiteral("^randu@1 .* fail$"))).size() == 1);
+      lab->RunBtn->setFocus();
+      QTest::qWait(100);
+      const QPixmap picture = form->grab();
+      QCOMPARE(picture.size(), shot.size);
+      QVERIFY(picture.save(QDir(folder).filePath(QString::fromLatin1(shot.name)), "PNG"));
+    }
   }
 
   // Every control of the lab says what it is for.

@@ -472,7 +472,7 @@ class TWindowTest : public QObject {
     QCoreApplication::processEvents();
     QCOMPARE(form->size(), QSize(1148, 715));
     // The pages as designed, or as wide as their four captions need.
-    const int pagesWidth = std::max(588, form->PageControl1->minimumSizeHint().width());
+    const int pagesWidth = std::max(588, form->PageControl1->minimumWidth());
     QCOMPARE(form->PageControl1->width(), pagesWidth);
     const int memoWidth = form->Memo1->width();
     QCOMPARE(memoWidth + form->MainSplt->handleWidth() + pagesWidth, form->MainSplt->width());
