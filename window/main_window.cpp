@@ -222,8 +222,8 @@ void TForm1::ConnectHandlers() {
   connect(SaveCsvAct, &QAction::triggered, LabPage, &TLabPage::SaveCsvBtnClick);
   connect(SaveJsonAct, &QAction::triggered, LabPage, &TLabPage::SaveJsonBtnClick);
   connect(LabPage, &TLabPage::RunEnded, this, [this] {
-    SaveCsvAct->setEnabled(LabPage->LastRun().has_value());
-    SaveJsonAct->setEnabled(LabPage->LastRun().has_value());
+    SaveCsvAct->setEnabled(LabPage->HasResults());
+    SaveJsonAct->setEnabled(LabPage->HasResults());
   });
   connect(LabPage, &TLabPage::InputProblem, this, &TForm1::ShowInputProblem);
   connect(DistributionsPage, &TDistributionsPage::InputProblem, this, &TForm1::ShowInputProblem);

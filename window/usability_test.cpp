@@ -12,6 +12,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -473,10 +474,43 @@ class TUsabilityTest : public QObject {
     }
   }
 
+  // The lab runs a battery tier, printing what rngchisq-cli battery prints for the same
+  // sources; the view's numbers are off meanwhile.
+  void theLabRunsTheBattery() {
+    form->PageControl1->setCurrentIndex(3);
+    Retype(lab->Source1Box->GeneratorCmb->lineEdit(), QStringLiteral("randu"));
+    QTest::keyClick(lab->Source1Box->GeneratorCmb->lineEdit(), Qt::Key_Delete);
+    Retype(lab->Source2Box->GeneratorCmb->lineEdit(), QStringLiteral("mt19937"));
+    QTest::keyClick(lab->Source2Box->GeneratorCmb->lineEdit(), Qt::Key_Delete);
+    lab->TestCmb->setFocus();
+    QTest::keyClick(lab->TestCmb, Qt::Key_Home);
+    QTest::keyClick(lab->TestCmb, Qt::Key_Down);
+    QCOMPARE(lab->TestCmb->currentData().toString(), QStringLiteral("quick"));
+    for (QWidget* off : std::initializer_list<QWidget*>{lab->ViewCmb, lab->BinsEdt,
+                                                       lab->LabTrialsEdt, lab->LabSamplesEdt})
+      QVERIFY(!off->isEnabled());
+    form->Memo1->clear();
+    RunLabByEnter(QStringLiteral("100"), QStringLiteral("100000"));
+    QProcess runner;
+    runner.start(QStringLiteral(RNGCHISQ_CLI_PATH),
+                 {QStringLiteral("battery"), QStringLiteral("--tier"), QStringLiteral("quick"),
+                  QStringLiteral("randu@1"), QStringLiteral("mt19937@2")});
+    QVERIFY(runner.waitForFinished(120000));
+    QStringList expected = QString::fromUtf8(runner.readAllStandardOutput()).split(u'\n');
+    if (!expected.isEmpty() && expected.last().isEmpty()) expected.removeLast();
+    QCOMPARE(MemoLines(), expected);
+    QVERIFY(MemoLines().filter(QRegularExpression(QStringLiteral("randu@1.*fail"))).size() >= 1);
+    QCOMPARE(lab->LabProgress->text(), QStringLiteral("The battery is done"));
+    QVERIFY(lab->LastBattery().has_value() && !lab->LastRun().has_value());
+    QVERIFY(lab->SaveJsonBtn->isEnabled() && form->SaveJsonAct->isEnabled());
+    QTest::keyClick(lab->TestCmb, Qt::Key_Home);
+    QVERIFY(lab->ViewCmb->isEnabled() && lab->LabTrialsEdt->isEnabled());
+  }
+
   // Every control of the lab says what it is for.
   void theLabsControlsHaveTooltips() {
     for (QWidget* control : std::initializer_list<QWidget*>{
-             lab->ViewCmb, lab->BinsEdt, lab->LabTrialsEdt, lab->LabSamplesEdt, lab->LevelEdt,
+             lab->TestCmb, lab->ViewCmb, lab->BinsEdt, lab->LabTrialsEdt, lab->LabSamplesEdt, lab->LevelEdt,
              lab->RunBtn, lab->CancelBtn, lab->SaveCsvBtn, lab->SaveJsonBtn,
              lab->Source1Box->GeneratorCmb, lab->Source1Box->SeedEdt, lab->Source1Box->FileEdt,
              lab->Source1Box->BrowseBtn, lab->Source1Box->WordCmb})

@@ -23,6 +23,8 @@
 #include "charts/residual_bars.h"
 #include "charts/residual_heat_map.h"
 #include "charts/save_dialog.h"
+#include "lab/battery_output.h"
+#include "lab/battery_tiers.h"
 #include "lab/lab_errors.h"
 #include "lab/lab_output.h"
 #include "lab/level_text.h"
@@ -41,6 +43,7 @@ namespace {
 constexpr int kProgressInterval = 50;  // ms between two looks at the trials done
 constexpr int kChartHeight = 320;
 constexpr int kChartWidth = 360;  // a chart's least width in the grid
+constexpr uint64_t kMiB = uint64_t{1} << 20;
 
 // The level as typed: read as the runner reads it, with '.' or the locale's decimal separator.
 Extended ReadLevel(QString text, const QLocale& locale) {
@@ -83,6 +86,16 @@ void TLabPage::CreateControls() {
                                        QStringLiteral("lcg64"), this),
                      "Source2Box");
 
+  TestLbl = Named(new QLabel(QStringLiteral("Test"), this), "TestLbl");
+  TestCmb = Named(new QComboBox(this), "TestCmb");
+  TestCmb->addItem(QStringLiteral("one view, with the numbers below"), QString());
+  for (const TBatteryTier& tier : BatteryTiers())
+    TestCmb->addItem(QStringLiteral("battery %1: %2")
+                         .arg(QString::fromStdString(tier.name), QString::fromStdString(tier.purpose)),
+                     QString::fromStdString(tier.name));
+  TestLbl->setBuddy(TestCmb);
+  TestCmb->setToolTip(QStringLiteral("One view with its bins, trials and samples, or a battery: "
+                                     "every test of a tier on one stream, one verdict"));
   ViewLbl = Named(new QLabel(QStringLiteral("View"), this), "ViewLbl");
   ViewCmb = Named(new QComboBox(this), "ViewCmb");
   for (const TLabView view : {TLabView::Bins, TLabView::Pairs, TLabView::Triples, TLabView::Bytes})
@@ -154,6 +167,10 @@ void TLabPage::LayOutPage() {
   sources->addWidget(Source2Box);
   page->addLayout(sources);
 
+  auto* test = new QHBoxLayout;
+  test->addWidget(TestLbl);
+  test->addWidget(TestCmb, 1);
+  page->addLayout(test);
   auto* numbers = new QGridLayout;
   numbers->addWidget(ViewLbl, 0, 0);
   numbers->addWidget(ViewCmb, 0, 1);
@@ -168,6 +185,7 @@ void TLabPage::LayOutPage() {
   for (const int column : {1, 3, 5}) numbers->setColumnStretch(column, 1);
   page->addLayout(numbers);
   // The keyboard follows the rows: view, bins and level, then trials and samples.
+  QWidget::setTabOrder(TestCmb, ViewCmb);
   QWidget::setTabOrder(ViewCmb, BinsEdt);
   QWidget::setTabOrder(BinsEdt, LevelEdt);
   QWidget::setTabOrder(LevelEdt, LabTrialsEdt);
@@ -225,22 +243,36 @@ void TLabPage::ConnectHandlers() {
   connect(RunBtn, &QPushButton::clicked, this, &TLabPage::RunBtnClick);
   connect(CancelBtn, &QPushButton::clicked, this, &TLabPage::CancelBtnClick);
   connect(ViewCmb, &QComboBox::currentIndexChanged, this, &TLabPage::ViewCmbChange);
+  connect(TestCmb, &QComboBox::currentIndexChanged, this, &TLabPage::TestCmbChange);
   connect(ProgressTmr, &QTimer::timeout, this, &TLabPage::ProgressTmrTimer);
   connect(SaveCsvBtn, &QPushButton::clicked, this, &TLabPage::SaveCsvBtnClick);
   connect(SaveJsonBtn, &QPushButton::clicked, this, &TLabPage::SaveJsonBtnClick);
 }
 
-void TLabPage::ViewCmbChange() {
+void TLabPage::ViewCmbChange() { TestCmbChange(); }
+
+const TBatteryTier* TLabPage::ChosenTier() const {
+  const QString tier = TestCmb->currentData().toString();
+  return tier.isEmpty() ? nullptr : FindBatteryTier(tier.toStdString());
+}
+
+void TLabPage::TestCmbChange() {
+  const bool oneView = ChosenTier() == nullptr;
+  for (QWidget* control : std::initializer_list<QWidget*>{
+           ViewLbl, ViewCmb, LabTrialsLbl, LabTrialsEdt, LabSamplesLbl, LabSamplesEdt})
+    control->setEnabled(oneView);
   const bool bytes = static_cast<TLabView>(ViewCmb->currentData().toInt()) == TLabView::Bytes;
-  BinsLbl->setEnabled(!bytes);
-  BinsEdt->setEnabled(!bytes);
+  BinsLbl->setEnabled(oneView && !bytes);
+  BinsEdt->setEnabled(oneView && !bytes);
 }
 
 void TLabPage::RunBtnClick() {
   if (Running()) return;
+  const TBatteryTier* tier = ChosenTier();
   const bool bytes = static_cast<TLabView>(ViewCmb->currentData().toInt()) == TLabView::Bytes;
-  if (TSpinEdit* refused = FirstRefused({bytes ? LabTrialsEdt : BinsEdt, LabTrialsEdt,
-                                         LabSamplesEdt})) {
+  if (TSpinEdit* refused = tier != nullptr ? nullptr
+                                           : FirstRefused({bytes ? LabTrialsEdt : BinsEdt,
+                                                           LabTrialsEdt, LabSamplesEdt})) {
     emit InputProblem(refused, *refused->Problem());
     return;
   }
@@ -262,25 +294,41 @@ void TLabPage::RunBtnClick() {
       sources.push_back(opened.back().get());
     }
     field = bytes ? static_cast<QWidget*>(ViewCmb) : BinsEdt;
-    CheckLabParams(params, sources);
+    if (tier == nullptr) CheckLabParams(params, sources);
   } catch (const std::exception& error) {
     emit InputProblem(field, QString::fromStdString(ErrorBoxText(error.what())));
     return;
   }
-
   sources_ = std::move(opened);
-  cancel_ = false;
-  trialsDone_ = 0;
-  LabProgress->setRange(0, static_cast<int>(params.trials));
-  LabProgress->setValue(0);
-  ProgressTmrTimer();
-  // Cancel takes the focus while Run is off, and gives it back at the end.
-  runKeepsFocus_ = RunBtn->hasFocus();
-  CancelBtn->setEnabled(true);
-  if (runKeepsFocus_) CancelBtn->setFocus();
-  RunBtn->setEnabled(false);
-  ProgressTmr->start();
-  worker_ = std::thread([this, params, sources] {
+
+  if (tier != nullptr) {
+    TBatteryParams battery;
+    battery.tier = tier;
+    battery.level = params.level;
+    // Progress in MiB of the streams read, all sources together.
+    const uint64_t planned = BatteryLengths(battery).back() * sources.size();
+    progressUnit_ = QStringLiteral("MiB");
+    StartWorker(static_cast<uint32_t>((planned + kMiB - 1) / kMiB), [this, battery, sources] {
+      TBatteryControl control;
+      control.jobs = 0;  // every core
+      control.cancel = &cancel_;
+      control.progress = [this](uint64_t done, uint64_t) {
+        trialsDone_.store(static_cast<uint32_t>(done / kMiB), std::memory_order_relaxed);
+      };
+      std::shared_ptr<TBatteryRun> run;
+      std::string error;
+      try {
+        run = std::make_shared<TBatteryRun>(RunBattery(battery, sources, control));
+      } catch (const std::exception& failure) {
+        error = failure.what();
+      }
+      QMetaObject::invokeMethod(
+          this, [this, run, error] { FinishBattery(run, error); }, Qt::QueuedConnection);
+    });
+    return;
+  }
+  progressUnit_ = QStringLiteral("trials");
+  StartWorker(params.trials, [this, params, sources] {
     TLabControl control;
     control.progress = [this](uint32_t done, uint32_t) {
       // Workers may report out of order: keep the largest count.
@@ -302,6 +350,52 @@ void TLabPage::RunBtnClick() {
   });
 }
 
+void TLabPage::StartWorker(uint32_t steps, std::function<void()> body) {
+  cancel_ = false;
+  trialsDone_ = 0;
+  LabProgress->setRange(0, static_cast<int>(steps));
+  LabProgress->setValue(0);
+  ProgressTmrTimer();
+  // Cancel takes the focus while Run is off, and gives it back at the end.
+  runKeepsFocus_ = RunBtn->hasFocus();
+  CancelBtn->setEnabled(true);
+  if (runKeepsFocus_) CancelBtn->setFocus();
+  RunBtn->setEnabled(false);
+  ProgressTmr->start();
+  worker_ = std::thread(std::move(body));
+}
+
+void TLabPage::EndWorker() {
+  worker_.join();
+  sources_.clear();
+  ProgressTmr->stop();
+  RunBtn->setEnabled(true);
+  const bool focusOnCancel = CancelBtn->hasFocus();
+  CancelBtn->setEnabled(false);
+  if (runKeepsFocus_ || focusOnCancel) RunBtn->setFocus();
+}
+
+void TLabPage::FinishBattery(std::shared_ptr<TBatteryRun> run, const std::string& error) {
+  EndWorker();
+  if (run) {
+    ShowProgress(run->interrupted ? QStringLiteral("Cancelled after %1 of %2 MiB")
+                                        .arg(locale().toString(LabProgress->value()),
+                                             locale().toString(LabProgress->maximum()))
+                                  : QStringLiteral("The battery is done"));
+    if (!run->interrupted) LabProgress->setValue(LabProgress->maximum());
+    WriteBatteryText(*run, memo_);
+    lastRun_.reset();
+    lastBattery_ = std::move(*run);
+    SaveCsvBtn->setEnabled(true);
+    SaveJsonBtn->setEnabled(true);
+  } else {
+    LabProgress->setValue(0);
+    ShowProgress(QStringLiteral("The run failed"));
+    emit InputProblem(RunBtn, QString::fromStdString(ErrorBoxText(error)));
+  }
+  emit RunEnded();
+}
+
 void TLabPage::CancelBtnClick() {
   cancel_ = true;
   CancelBtn->setEnabled(false);
@@ -310,18 +404,13 @@ void TLabPage::CancelBtnClick() {
 void TLabPage::ProgressTmrTimer() {
   const uint32_t done = trialsDone_.load(std::memory_order_relaxed);
   LabProgress->setValue(static_cast<int>(done));
-  ShowProgress(QStringLiteral("%1 of %2 trials")
-                   .arg(locale().toString(done), locale().toString(LabProgress->maximum())));
+  ShowProgress(QStringLiteral("%1 of %2 %3")
+                   .arg(locale().toString(done), locale().toString(LabProgress->maximum()),
+                        progressUnit_));
 }
 
 void TLabPage::FinishRun(std::shared_ptr<TLabRun> run, const std::string& error) {
-  worker_.join();
-  sources_.clear();
-  ProgressTmr->stop();
-  RunBtn->setEnabled(true);
-  const bool focusOnCancel = CancelBtn->hasFocus();
-  CancelBtn->setEnabled(false);
-  if (runKeepsFocus_ || focusOnCancel) RunBtn->setFocus();
+  EndWorker();
   if (run) {
     const QString total = locale().toString(run->params.trials);
     LabProgress->setValue(static_cast<int>(run->trialsDone));
@@ -331,6 +420,7 @@ void TLabPage::FinishRun(std::shared_ptr<TLabRun> run, const std::string& error)
                      : QStringLiteral("%1 of %2 trials done").arg(total, total));
     WriteLabText(*run, false, memo_);
     ShowCharts(*run);
+    lastBattery_.reset();
     lastRun_ = std::move(*run);
     SaveCsvBtn->setEnabled(true);
     SaveJsonBtn->setEnabled(true);
@@ -378,13 +468,15 @@ void TLabPage::SaveRun(const QString& format, const QString& text) {
 }
 
 void TLabPage::SaveCsvBtnClick() {
-  if (!lastRun_) return;
+  if (!HasResults()) return;
   SaveRun(QStringLiteral("csv"), QString::fromStdString(JoinedLines([this](const TLineSink& out) {
-            WriteLabCsv(*lastRun_, out);
+            if (lastRun_) WriteLabCsv(*lastRun_, out);
+            else WriteBatteryCsv(*lastBattery_, out);
           })));
 }
 
 void TLabPage::SaveJsonBtnClick() {
-  if (!lastRun_) return;
-  SaveRun(QStringLiteral("json"), QString::fromStdString(LabJson(*lastRun_) + '\n'));
+  if (!HasResults()) return;
+  SaveRun(QStringLiteral("json"),
+          QString::fromStdString((lastRun_ ? LabJson(*lastRun_) : BatteryJson(*lastBattery_)) + '\n'));
 }
