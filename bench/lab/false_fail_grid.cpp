@@ -95,18 +95,16 @@ int main(int argc, char** argv) {
       {"bins 2, 20 samples, T 1000", TLabView::Bins, 2, 1000, 20, {}},
       {"bins 3, 30 samples, T 1000", TLabView::Bins, 3, 1000, 30, {}},
       {"bins 10, 50 samples, T 1000", TLabView::Bins, 10, 1000, 50, {}},
-      {"bins 10, 200 samples, T 1000", TLabView::Bins, 10, 1000, 200, {}},
-      {"8-bit words, bins 10, 20 samples, T 1000", TLabView::Bins, 10, 1000, 20, byte},
       {"8-bit words, bins 10, 1000 samples, T 100", TLabView::Bins, 10, 100, 1000, byte},
-      {"8-bit words, pairs 3, 100 samples, T 100", TLabView::Pairs, 3, 100, 100, byte},
       {"text 1..6, bins 4, 12 samples, T 1000", TLabView::Bins, 4, 1000, 12, TValueRange{1, 5}},
-      {"text 0..999, bins 7, 1000 samples, T 100", TLabView::Bins, 7, 100, 1000, TValueRange{0, 999}},
       {"bins 2, 1000 samples, T 1", TLabView::Bins, 2, 1, 1000, {}},
-      {"bins 10, 100000 samples, T 1", TLabView::Bins, 10, 1, 100000, {}},
+      {"bins 10, 10000 samples, T 1", TLabView::Bins, 10, 1, 10000, {}},
       {"bins 3, 170 samples, T 2", TLabView::Bins, 3, 2, 170, {}},
       {"bins 10, 50 samples, T 2", TLabView::Bins, 10, 2, 50, {}},
       {"bins 10, 50 samples, T 5", TLabView::Bins, 10, 5, 50, {}},
-      {"bins 256, 10000 samples, T 5", TLabView::Bins, 256, 5, 10000, {}},
+      {"8-bit words, bins 10, 20 samples, T 5", TLabView::Bins, 10, 5, 20, byte},
+      {"8-bit words, bins 10, 20 samples, T 1000", TLabView::Bins, 10, 1000, 20, byte},
+      {"text 0..999, bins 7, 1000 samples, T 100", TLabView::Bins, 7, 100, 1000, TValueRange{0, 999}},
   };
   std::printf("| row | runs | level | fails | rate | 95 %% range of fails at the level | |\n");
   std::printf("|---|---:|---:|---:|---:|---|---|\n");
