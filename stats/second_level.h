@@ -25,8 +25,8 @@ TKsResult KolmogorovSmirnov(std::vector<Extended> values);
 //     below 1e-15 there (none at all from d = 1/2);
 //   - else by the matrix method of Marsaglia, Tsang and Wang (2003), exact to about 1e-13,
 //     while the matrix's m^3 log n work stays within about 2.5e9 (every d for n up to 10^4);
-//   - else (larger n in the body) by Pelz and Good's (1976) expansion to order n^-3/2, whose
-//     error there is about 1e-9 at n = 10^4 and falls as n grows.
+//   - else (larger n in the body) by Pelz and Good's (1976) expansion to order n^-3/2, within
+//     1e-11 of the matrix where both were computed (n from 2.5 10^4 to 10^5), closer as n grows.
 Extended KolmogorovPValue(int64_t n, Extended d);
 
 struct TAdResult {
