@@ -1,6 +1,6 @@
 // Tests of the number-theoretic transform products: the kernel against the schoolbook one,
-// Mult and Square against GMP on both sides of the length from which they use it, the
-// largest coefficients at a long length, and the lengths the transform takes.
+// the largest coefficients at a long length, and the lengths the transform takes. (Mult and
+// Square on both sides of the length from which they use it: multiply_test.cpp.)
 
 #include <random>
 #include <string>
@@ -54,46 +54,6 @@ TEST_P(TNttKernel, AgreesWithTheSchoolbookProduct) {
 
 INSTANTIATE_TEST_SUITE_P(Bases, TNttKernel, ::testing::ValuesIn(kTestBases));
 
-class TNttProducts : public TBigIntBaseTest {};
-
-// Mult and Square just below and at the length from which they take the transform, with
-// longer second operands and signs, against GMP.
-TEST_P(TNttProducts, ProductsAcrossTheThresholdAgreeWithGmp) {
-  SCOPED_TRACE(SeedText());
-  std::mt19937_64 rng(TestSeed() + 32);
-  const int32_t atThreshold =
-      static_cast<int32_t>((bigint::kTransformMinDigits + GroupDigits - 1) / GroupDigits);
-  int32_t round = 0;
-  for (const int32_t shorter : {atThreshold - 1, atThreshold}) {
-    for (const int32_t longer : {shorter, shorter + 1, 3 * shorter, 20 * shorter}) {
-      const auto kind = kKinds[round % 4];
-      SCOPED_TRACE(std::to_string(shorter) + " x " + std::to_string(longer) + ", " +
-                   KindName(kind));
-      const TInteger a = RandomOperand(rng, shorter, kind, (round & 1) != 0, GetParam());
-      const TInteger b = RandomOperand(rng, longer, kind, (round & 2) != 0, GetParam());
-      ++round;
-      const TMpz za = ToMpz(a), zb = ToMpz(b);
-      TMpz want;
-      mpz_mul(want.get(), za.get(), zb.get());
-      TInteger x = b;
-      x.Mult(a);
-      ExpectValue(x, want);
-      x = a;
-      x.Mult(b);
-      ExpectValue(x, want);
-      mpz_mul(want.get(), zb.get(), zb.get());
-      x = b;
-      x.Square();
-      ExpectValue(x, want);
-      x = b;
-      x.Mult(x);
-      ExpectValue(x, want);
-    }
-  }
-}
-
-INSTANTIATE_TEST_SUITE_P(Bases, TNttProducts, ::testing::ValuesIn(kTestBases));
-
 using TNttTest = TBigIntTest;
 
 // 10^n.
@@ -136,9 +96,7 @@ TEST_F(TNttTest, LargestCoefficientsAtALongLengthAreExact) {
 
 // The transform takes products up to 2^23 coefficients of nine digits, at every base alike.
 TEST_F(TNttTest, TakesLengthsUpToItsLongestTransform) {
-  for (const int64_t base : {10, 1000, 1000000}) {
-    int64_t digits = 0;
-    for (int64_t x = base; x > 1; x /= 10) ++digits;
+  for (const auto& [base, digits] : {std::pair<int64_t, int64_t>{10, 1}, {1000, 3}, {1000000, 6}}) {
     const auto groups = [&](int64_t decimalDigits) {
       return static_cast<size_t>(decimalDigits / digits);
     };
