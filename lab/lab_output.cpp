@@ -15,12 +15,6 @@ std::string StatisticText(Extended x) {
   return std::isfinite(x) ? Format("%.4f", {x}) : std::string("inf");
 }
 
-// A number in JSON: a number, or the text of PlainNumber beyond a double's range.
-nlohmann::json Number(Extended value) {
-  if (BeyondDouble(value)) return PlainNumber(value);
-  return static_cast<double>(value);
-}
-
 }  // namespace
 
 void WriteLabText(const TLabRun& run, bool detail, const TLineSink& out) {
@@ -77,18 +71,18 @@ std::string LabJson(const TLabRun& run) {
     entry["name"] = source.name;
     entry["seed"] = source.seed ? nlohmann::json(*source.seed) : nlohmann::json(nullptr);
     nlohmann::json chi = nlohmann::json::array(), prob = nlohmann::json::array();
-    for (Extended x : source.chiSquare) chi.push_back(Number(x));
-    for (Extended x : source.pValue) prob.push_back(Number(x));
+    for (Extended x : source.chiSquare) chi.push_back(JsonNumber(x));
+    for (Extended x : source.pValue) prob.push_back(JsonNumber(x));
     entry["chi_square"] = chi;
     entry["p_value"] = prob;
-    entry["mean_chi_square"] = Number(source.meanChiSquare);
-    entry["mean_p_value"] = Number(source.meanPValue);
-    entry["ks"] = source.ks ? nlohmann::json{{"statistic", Number(source.ks->statistic)},
-                                             {"p_value", Number(source.ks->pValue)},
-                                             {"at", Number(source.ks->at)}}
+    entry["mean_chi_square"] = JsonNumber(source.meanChiSquare);
+    entry["mean_p_value"] = JsonNumber(source.meanPValue);
+    entry["ks"] = source.ks ? nlohmann::json{{"statistic", JsonNumber(source.ks->statistic)},
+                                             {"p_value", JsonNumber(source.ks->pValue)},
+                                             {"at", JsonNumber(source.ks->at)}}
                             : nlohmann::json(nullptr);
-    entry["ad"] = source.ad ? nlohmann::json{{"statistic", Number(source.ad->statistic)},
-                                             {"p_value", Number(source.ad->pValue)}}
+    entry["ad"] = source.ad ? nlohmann::json{{"statistic", JsonNumber(source.ad->statistic)},
+                                             {"p_value", JsonNumber(source.ad->pValue)}}
                             : nlohmann::json(nullptr);
     entry["verdict"] = VerdictName(source.verdict);
     entry["unequal_cells"] = source.unequalCells;
@@ -109,7 +103,7 @@ std::string LabJson(const TLabRun& run) {
                            {"trials", p.trials},
                            {"trials_done", run.trialsDone},
                            {"samples", p.samples},
-                           {"level", Number(p.level)},
+                           {"level", JsonNumber(p.level)},
                            {"sources", sources}};
   if (p.slice) {
     result["slice"] = {{"index", p.slice->index},
