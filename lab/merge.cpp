@@ -230,7 +230,7 @@ TLabSourceResult ReadSource(const TPartReader& r, const json& entry, size_t s,
         at == std::string::npos ? nullptr : FindGenerator(source.name.substr(0, at));
     if (info == nullptr) r.Bad(field + ".seed", "must be null: " + EscapedText(source.name) +
                                                     " is not a generator NAME@SEED");
-    source.seed = r.Unsigned(entry, field + ".seed", "seed", 0, info->maxSeed);
+    source.seed = r.Unsigned(entry, field + ".seed", "seed", info->minSeed, info->maxSeed);
     if (source.name.substr(at + 1) != std::to_string(*source.seed))
       r.Bad(field + ".seed", "must be the seed of " + EscapedText(source.name));
   }

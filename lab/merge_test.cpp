@@ -53,7 +53,7 @@ TEST(MergeLabParts, EveryFieldOfAPartIsCheckedAndTheFirstBadOneNamed) {
       {"/trials", 4294967300u, "part1.json: \"trials\" must be an integer from 1 to 1000000"},
       {"/samples", -1, "part1.json: \"samples\" must be an integer from 1 to 4294967295"},
       {"/sources/0/seed", json::parse("18446744073709551616"),
-       "part1.json: \"sources[0].seed\" must be an integer from 0 to 18446744073709551615"},
+       "part1.json: \"sources[0].seed\" must be an integer from 1 to 4294967295"},
       {"/sources/1/seed", -1,
        "part1.json: \"sources[1].seed\" must be an integer from 0 to 18446744073709551615"},
       {"/sources/1/seed", 8, "part1.json: \"sources[1].seed\" must be the seed of lcg64@7"},
