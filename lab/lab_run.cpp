@@ -47,14 +47,15 @@ constexpr uint64_t kPartSamples = uint64_t{1} << 18;
 // progress moves on every few milliseconds.
 constexpr uint64_t kBlockSamples = uint64_t{1} << 22;
 
-// The source opened at `units` values (bytes, for the bytes view) after its beginning, or none.
-std::unique_ptr<TValueSource> OpenAt(const TValueSource& source, TLabView view, uint64_t units) {
-  return view == TLabView::Bytes ? source.OpenAtByte(units) : source.OpenAtValue(units);
+// The source opened at `units` values (bytes, for a test of bytes) after its beginning, or none.
+std::unique_ptr<TValueSource> OpenAt(const TValueSource& source, const TLabTest& test,
+                                     uint64_t units) {
+  return test.ReadsBytes() ? source.OpenAtByte(units) : source.OpenAtValue(units);
 }
 
 // Reads and drops units values (bytes) of a source; returns how many there were.
-uint64_t Skip(TValueSource& source, TLabView view, uint64_t units) {
-  if (view == TLabView::Bytes) return SkipBytes(source, units);
+uint64_t Skip(TValueSource& source, const TLabTest& test, uint64_t units) {
+  if (test.ReadsBytes()) return SkipBytes(source, units);
   constexpr size_t kBlock = 4096;
   uint64_t buffer[kBlock];
   uint64_t done = 0;
@@ -67,28 +68,41 @@ uint64_t Skip(TValueSource& source, TLabView view, uint64_t units) {
   return done;
 }
 
-// The error of a source whose input ended after `read` values (bytes).
-TLabRunError ShortInput(const TLabParams& params, const std::string& name, uint64_t read) {
-  const auto k = static_cast<uint64_t>(ValuesPerSample(params.view));
-  return TLabRunError(name + ": input ended after " + std::to_string(read) +
-                      (params.view == TLabView::Bytes ? " bytes; " : " values; ") +
-                      std::to_string(params.trials) + " trials of " +
-                      std::to_string(params.samples) + " " + SampleNoun(params.view) + " need " +
+// What a sample of the run is called in messages.
+std::string SampleNoun(const TLabParams& params) {
+  return params.test.empty() ? SampleNoun(params.view) : params.test + " samples";
+}
+
+// The error of a source whose input ended after `read` values (bytes); trial counts from 0.
+TLabRunError ShortInput(const TLabParams& params, const TLabTest& test, const std::string& name,
+                        uint64_t read, uint64_t trial) {
+  const uint64_t k = test.UnitsPerSample();
+  const std::string start = name + ": input ended after " + std::to_string(read) +
+                            (test.ReadsBytes() ? " bytes; " : " values; ");
+  if (k == 0)
+    return TLabRunError(start + "trial " + std::to_string(trial + 1) + " of " +
+                        std::to_string(params.trials) + " needs " +
+                        std::to_string(params.samples) + " " + SampleNoun(params));
+  return TLabRunError(start + std::to_string(params.trials) + " trials of " +
+                      std::to_string(params.samples) + " " + SampleNoun(params) + " need " +
                       std::to_string(uint64_t{params.trials} * params.samples * k));
 }
 
 // One source of a run: opened anew at each block when it jumps ahead, else read in turn by
 // the block whose turn it is.
 struct TRunSource {
-  TRunSource(TValueSource* values, const TBinner& bins) : source(values), binner(bins) {}
+  TRunSource(TValueSource* values, std::unique_ptr<TLabTest> runTest)
+      : source(values), test(std::move(runTest)), k(test->UnitsPerSample()) {}
 
   TValueSource* source;
   std::unique_ptr<TValueSource> owned;  // jumped to a slice's first trial, or read ahead
-  TBinner binner;
+  std::unique_ptr<TLabTest> test;
+  uint64_t k;  // values (bytes) a sample takes, 0 when it varies
   bool jumps = false;
   std::mutex mutex;
   std::condition_variable_any turnChanged;
   size_t turn = 0;  // the block that may read the source now
+  uint64_t read = 0;  // values (bytes) read so far, of a source read in order
 };
 
 // Holds a source for one block, from its turn until it passes the turn on, also on a throw.
@@ -123,6 +137,45 @@ TOutcome Judge(const uint32_t* counts, uint64_t cells, uint64_t N) {
   return {chiSquare, ChiSquareTail(cells - 1, chiSquare)};
 }
 
+// The same against the test's cell probabilities, cells merged in order until each expects 5
+// samples at least (the last merged into the one before when short).
+TOutcome JudgeCells(const uint32_t* counts, const std::vector<Extended>& p, uint64_t N) {
+  std::vector<Extended> observed, expected;
+  Extended o = 0, e = 0;
+  for (size_t c = 0; c < p.size(); ++c) {
+    o += counts[c];
+    e += p[c] * static_cast<Extended>(N);
+    if (e >= 5) {
+      observed.push_back(o);
+      expected.push_back(e);
+      o = e = 0;
+    }
+  }
+  if (e > 0 || o > 0) {
+    if (expected.empty()) {
+      observed.push_back(o);
+      expected.push_back(e);
+    } else {
+      observed.back() += o;
+      expected.back() += e;
+    }
+  }
+  Extended chiSquare = 0;
+  for (size_t c = 0; c < expected.size(); ++c) {
+    const Extended d = observed[c] - expected[c];
+    chiSquare += expected[c] > 0 ? d * d / expected[c] : 0;
+  }
+  if (expected.size() < 2) return {0, 1};
+  return {chiSquare, ChiSquareTail(expected.size() - 1, chiSquare)};
+}
+
+// One trial's outcome: a view's equal cells, or a test's cells.
+TOutcome JudgeTrial(const TLabParams& params, const TLabTest& test, const uint32_t* counts,
+                    uint64_t N) {
+  if (params.test.empty()) return Judge(counts, test.Probabilities().size(), N);
+  return JudgeCells(counts, test.Probabilities(), N);
+}
+
 // What a block hands to the caller, per source: the outcomes of its trials and the counts of
 // its last trial, or the counts of its part of a trial.
 struct TSlot {
@@ -139,11 +192,12 @@ struct TBlockPlan {
   }
 };
 
-TBlockPlan PlanBlocks(uint32_t trials, uint64_t N, uint64_t cells, unsigned jobs) {
+TBlockPlan PlanBlocks(uint32_t trials, uint64_t N, uint64_t cells, unsigned jobs,
+                      bool splitsTrials) {
   TBlockPlan plan;
   plan.trials = trials;
   if (jobs <= 1) return plan;  // a trial a block: the progress of every trial is seen
-  if (trials < 2 * jobs && cells <= 65536 && N >= 2 * kPartSamples) {
+  if (splitsTrials && trials < 2 * jobs && cells <= 65536 && N >= 2 * kPartSamples) {
     plan.parts = static_cast<uint32_t>(
         std::min<uint64_t>((4 * jobs + trials - 1) / trials, N / kPartSamples));
     return plan;
@@ -163,8 +217,7 @@ class TRunner {
         sources_(sources),
         control_(control),
         params_(run.params),
-        k_(static_cast<uint64_t>(ValuesPerSample(params_.view))),
-        plan_(PlanBlocks(trials, params_.samples, run.cells, jobs)),
+        plan_(PlanBlocks(trials, params_.samples, run.cells, jobs, FixedSamples(sources))),
         ahead_(static_cast<size_t>(std::clamp<uint64_t>(
             kCountsBudget / (run.cells * 4 * sources.size()), 2, 2 * uint64_t{jobs}))),
         slots_(ahead_),
@@ -186,6 +239,12 @@ class TRunner {
   uint32_t Done() const { return done_; }
 
  private:
+  // True when every source's samples take a fixed number of values, so a trial can be cut.
+  static bool FixedSamples(const std::deque<TRunSource>& sources) {
+    return std::all_of(sources.begin(), sources.end(),
+                       [](const TRunSource& source) { return source.k > 0; });
+  }
+
   // The trials [first, first + count) and samples [from, to) of each of them that a block counts.
   struct TBlockWork {
     uint32_t first, count;
@@ -219,7 +278,7 @@ class TRunner {
     const TStopCheck stopped = [this, &stop] { return Stopped(stop); };
     // The first source and trial whose input ended, as the run in order would meet it.
     std::optional<std::pair<uint32_t, size_t>> shortAt;
-    uint64_t shortRead = 0;
+    uint64_t shortRead = 0, shortTrial = 0;
     for (size_t s = 0; s < sources_.size(); ++s) {
       TRunSource& source = sources_[s];
       const uint64_t start = (uint64_t{run_.firstTrial} + work.first) * params_.samples + work.from;
@@ -227,7 +286,7 @@ class TRunner {
       std::optional<TTurn> turn;
       TValueSource* values = source.source;
       if (source.jumps) {
-        opened = OpenAt(*source.source, params_.view, start * k_);
+        opened = OpenAt(*source.source, *source.test, start * source.k);
         values = opened.get();
       } else {
         turn.emplace(source, block, stop);
@@ -239,22 +298,28 @@ class TRunner {
       for (uint32_t t = work.first; t < work.first + work.count; ++t) {
         if (Stopped(stop)) ThrowStop();
         std::fill(counts.begin(), counts.end(), 0u);
-        const uint64_t want = (work.to - work.from) * k_;
-        const uint64_t got =
-            CountTrial(*values, params_.view, source.binner, work.to - work.from, counts.data(),
-                       stopped);
-        if (got < want) {
+        const TTrialRead read =
+            source.test->CountTrial(*values, work.to - work.from, counts.data(), stopped);
+        source.read += read.units;
+        if (!read.complete) {
           if (Stopped(stop)) ThrowStop();
           if (!shortAt || std::make_pair(t, s) < *shortAt) {
             shortAt = std::make_pair(t, s);
-            shortRead = ((uint64_t{run_.firstTrial} + t) * params_.samples + work.from) * k_ + got;
+            shortTrial = uint64_t{run_.firstTrial} + t;
+            shortRead = source.k == 0 ? source.read
+                                      : (shortTrial * params_.samples + work.from) * source.k +
+                                            read.units;
           }
           break;
         }
-        if (plan_.parts == 1) outcomes.push_back(Judge(counts.data(), run_.cells, params_.samples));
+        if (plan_.parts == 1)
+          outcomes.push_back(JudgeTrial(params_, *source.test, counts.data(), params_.samples));
       }
     }
-    if (shortAt) throw ShortInput(params_, sources_[shortAt->second].source->Name(), shortRead);
+    if (shortAt) {
+      const TRunSource& source = sources_[shortAt->second];
+      throw ShortInput(params_, *source.test, source.source->Name(), shortRead, shortTrial);
+    }
   }
 
   void Consume(size_t block) {
@@ -267,7 +332,7 @@ class TRunner {
       if (block % plan_.parts != plan_.parts - 1) return;
       for (size_t s = 0; s < sources_.size(); ++s) {
         std::vector<uint32_t>& total = trialCounts_[s];
-        Record(s, Judge(total.data(), run_.cells, params_.samples));
+        Record(s, JudgeTrial(params_, *sources_[s].test, total.data(), params_.samples));
         run_.sources[s].lastCounts = total;
         std::fill(total.begin(), total.end(), 0u);
       }
@@ -293,7 +358,6 @@ class TRunner {
   std::deque<TRunSource>& sources_;
   const TLabControl& control_;
   const TLabParams& params_;
-  const uint64_t k_;  // values (bytes) a sample takes
   const TBlockPlan plan_;
   const size_t ahead_;
   std::vector<TSlot> slots_;
@@ -312,13 +376,30 @@ TTrialRange SliceTrials(uint32_t T, const TLabSlice& slice) {
 
 const char* VerdictName(TVerdict verdict) { return verdict == TVerdict::Pass ? "pass" : "fail"; }
 
+std::unique_ptr<TLabTest> MakeRunTest(const TLabParams& params, const TValueRange& range) {
+  if (params.test.empty()) return MakeViewTest(params.view, params.bins, range);
+  const TTestInfo* info = FindTest(params.test);
+  if (info == nullptr) throw TLabArgumentError("unknown test '" + params.test + "'");
+  return info->make(TestArgs(*info, params.options), range);
+}
+
 void CheckLabParams(const TLabParams& params, const std::vector<TValueSource*>& sources) {
+  if (params.trials < 1) throw TLabArgumentError("--trials takes an integer from 1");
+  if (params.samples < 1) throw TLabArgumentError("--samples takes an integer from 1");
+  if (!params.test.empty()) {
+    for (TValueSource* source : sources) {
+      const std::unique_ptr<TLabTest> test = MakeRunTest(params, source->Range());
+      if (test->Probabilities().size() > kMaxCells)
+        throw TLabArgumentError(params.test + ": " + std::to_string(test->Probabilities().size()) +
+                                " cells are more than the " + std::to_string(kMaxCells) +
+                                " a run may have");
+    }
+    return;
+  }
   if (params.view != TLabView::Bytes && (params.bins < 2 || params.bins > MaxBins(params.view)))
     throw TLabArgumentError(std::string("--bins takes an integer from 2 to ") +
                             std::to_string(MaxBins(params.view)) + " for the " +
                             ViewName(params.view) + " view");
-  if (params.trials < 1) throw TLabArgumentError("--trials takes an integer from 1");
-  if (params.samples < 1) throw TLabArgumentError("--samples takes an integer from 1");
   if (params.view != TLabView::Bytes) return;
   for (TValueSource* source : sources)
     if (source->Range().WholeBits() == 0)
@@ -358,29 +439,36 @@ TLabRun RunLab(const TLabParams& given, const std::vector<TValueSource*>& source
   run.params = given;
   if (run.params.view == TLabView::Bytes) run.params.bins = 256;
   const TLabParams& params = run.params;
-  run.cells = CellCount(params.view, params.bins);
   const TTrialRange trials = params.slice ? SliceTrials(params.trials, *params.slice)
                                           : TTrialRange{0, params.trials};
   run.firstTrial = trials.first;
   const unsigned jobs = ResolveJobs(control.jobs);
-  const auto k = static_cast<uint64_t>(ValuesPerSample(params.view));
 
   std::deque<TRunSource> runSources;
   for (size_t s = 0; s < sources.size(); ++s) {
     TRunSource& source =
-        runSources.emplace_back(sources[s], TBinner(params.bins, sources[s]->Range()));
-    const uint64_t skip = uint64_t{trials.first} * params.samples * k;
+        runSources.emplace_back(sources[s], MakeRunTest(params, sources[s]->Range()));
+    const TLabTest& test = *source.test;
+    if (s == 0) run.cells = test.Probabilities().size();
+    const uint64_t skip = uint64_t{trials.first} * params.samples * source.k;
     if (skip > 0) {
-      source.owned = OpenAt(*sources[s], params.view, skip);
+      source.owned = OpenAt(*sources[s], test, skip);
       if (source.owned) {
         source.source = source.owned.get();
-      } else if (const uint64_t got = Skip(*sources[s], params.view, skip); got < skip) {
-        throw ShortInput(params, sources[s]->Name(), got);
+      } else if (const uint64_t got = Skip(*sources[s], test, skip); got < skip) {
+        throw ShortInput(params, test, sources[s]->Name(), got, 0);
+      }
+    } else if (source.k == 0 && trials.first > 0) {  // count the trials before the slice's
+      std::vector<uint32_t> counts(test.Probabilities().size());
+      for (uint32_t t = 0; t < trials.first; ++t) {
+        const TTrialRead read = test.CountTrial(*sources[s], params.samples, counts.data(), {});
+        source.read += read.units;
+        if (!read.complete) throw ShortInput(params, test, sources[s]->Name(), source.read, t);
       }
     }
-    source.jumps = jobs > 1 && OpenAt(*source.source, params.view, 0) != nullptr;
+    source.jumps = jobs > 1 && source.k > 0 && OpenAt(*source.source, test, 0) != nullptr;
     if (jobs > 1 && !source.jumps && source.source->Seed()) {  // a generator read in order
-      source.owned = ReadAhead(*source.source, params.view == TLabView::Bytes);
+      source.owned = ReadAhead(*source.source, test.ReadsBytes());
       source.source = source.owned.get();
     }
     TLabSourceResult& result = run.sources.emplace_back();

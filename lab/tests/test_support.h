@@ -1,0 +1,35 @@
+#pragma once
+// What the lab's tests share: the checks of a source's range they need, the laws of occupancy,
+// and a table of cells by a sample's class.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "lab/value_source.h"
+#include "platform/extended.h"
+
+// k when the range holds 2^k values, or (allowOneShort) 2^k - 1 values, the top offset
+// 2^k - 1 missing; throws TLabArgumentError naming the test otherwise.
+int RequireBits(const std::string& test, const TValueRange& range, bool allowOneShort = false);
+
+// Throws TLabArgumentError unless d bins split the range's R values equally (d divides R).
+void RequireEqualBins(const std::string& test, const std::string& option, uint64_t d,
+                      const TValueRange& range);
+
+// The law of the collisions of n values thrown into d equally likely cells (a collision: a
+// value falling into a cell already hit), P(c) for c = 0 ... cmax - 1 and, last,
+// P(c >= cmax); cmax = n means every count, n - 1 collisions at most. By the recurrence over
+// the values thrown: with j thrown and c collisions, the next collides with probability
+// (j - c) / d.
+std::vector<Extended> CollisionLaw(uint64_t n, uint64_t d, uint64_t cmax);
+
+// The classes of Hamming weights of a k-bit value used by the weight tests: weights within h
+// of floor(k / 2) each a class of their own, the tails beyond one class each.
+struct TWeightClasses {
+  explicit TWeightClasses(int k);
+  int count;            // of classes
+  std::vector<int> of;  // the class of each weight 0 ... k
+  // P(class) for values uniform over 2^k values, or 2^k - 1 without the all-ones one.
+  std::vector<Extended> Law(bool oneShort) const;
+};
