@@ -12,10 +12,15 @@
 #include <vector>
 
 #include "bigint/internal.h"
-#include "bigint/ops_test_support.h"
-#include "platform/message_recorder.h"
+#include "bigint/test_fixture.h"
 
 namespace {
+
+using TDivisionSignsTest = TBigIntTest;
+using TDivisionByZeroTest = TBigIntTest;
+using TDivisionAliasingTest = TBigIntTest;
+using TDivisionMessagesTest = TBigIntTest;
+using TDivisionKernelsTest = TBigIntTest;
 
 using Division = void (TInteger::*)(const TInteger&, TInteger&);
 
@@ -33,8 +38,7 @@ constexpr TSignCase kSignCases[] = {
 
 // The sign cases scaled: by 1 (one-group divisors) and by 10^20 (long division), so that the
 // rules are checked for both kinds of divisor; remainders scale with them.
-TEST(DivisionSigns, EveryMethodFollowsItsConvention) {
-  TMessageRecorder messages;
+TEST_F(TDivisionSignsTest, EveryMethodFollowsItsConvention) {
   for (const char* scale : {"1", "100000000000000000000"}) {
     for (const TSignCase& c : kSignCases) {
       SCOPED_TRACE(testing::Message() << c.x << " by " << c.y << " scaled by " << scale);
@@ -99,7 +103,7 @@ constexpr TSmallCase kSmallCases[] = {
     {"1000000000000000000000", "100001", "9999900000999990", "10"},
 };
 
-TEST(DivisionSigns, SmallCasesAndNormalForm) {
+TEST_F(TDivisionSignsTest, SmallCasesAndNormalForm) {
   for (const TSmallCase& c : kSmallCases) {
     SCOPED_TRACE(testing::Message() << c.x << " by " << c.y);
     TInteger q = Big(c.x);
@@ -122,8 +126,7 @@ TEST(DivisionSigns, SmallCasesAndNormalForm) {
 
 // Division by zero is no error: Divide leaves self, Modulo gives 0, the DivideRem forms give
 // the dividend's magnitude and a zero remainder. No message.
-TEST(DivisionByZero, GivesTheFixedResults) {
-  TMessageRecorder messages;
+TEST_F(TDivisionByZeroTest, GivesTheFixedResults) {
   for (const char* text : {"5", "-5", "-12345678901234567890", "0"}) {
     SCOPED_TRACE(text);
     const TInteger x = Big(text);
@@ -156,7 +159,7 @@ TEST(DivisionByZero, GivesTheFixedResults) {
 
 // Self as the divisor, the divisor as the remainder target, and self as the remainder target
 // (self then ends holding the remainder).
-TEST(DivisionAliasing, SelfAndRemainderMayBeOperands) {
+TEST_F(TDivisionAliasingTest, SelfAndRemainderMayBeOperands) {
   for (const char* text : {"-7", "123456789012345678901234567890", "-98765432109876543210"}) {
     SCOPED_TRACE(text);
     const TInteger x0 = Big(text);
@@ -198,15 +201,14 @@ TEST(DivisionAliasing, SelfAndRemainderMayBeOperands) {
 
 // A one-group divisor whose group is not positive (a record out of normal form) shows
 // "Division Overflow" and leaves the dividend as the quotient.
-TEST(DivisionMessages, NonPositiveOneGroupDivisorShowsDivisionOverflow) {
-  TMessageRecorder messages;
+TEST_F(TDivisionMessagesTest, NonPositiveOneGroupDivisorShowsDivisionOverflow) {
   TInteger bad;
   bad.fDigits = {-5};
   bad.Sign = 1;
   TInteger x = Big("123456789012");
   TInteger r;
   x.DivideRem(bad, r);
-  ASSERT_EQ(messages.texts, std::vector<std::string>{"Division Overflow"});
+  ASSERT_EQ(TakeMessages(), std::vector<std::string>{"Division Overflow"});
   EXPECT_EQ(x, Big("123456789012"));
   EXPECT_EQ(ScratchCount, 0);
 }
@@ -226,7 +228,7 @@ TMpz GroupsToMpz(bigint::TConstGroups g, int64_t B) {
 // lowest group), quotients from 1 group on, divisors with top group 1 and B-1, dividends
 // q v + (v - 1), and the lazy bound at its default and at its least (8 B^2), where the
 // working remainder is carried every few rows.
-TEST(DivisionKernels, LongDivisionAgreesWithGmpAtEveryBase) {
+TEST_F(TDivisionKernelsTest, LongDivisionAgreesWithGmpAtEveryBase) {
   std::mt19937_64 rng(TestSeed());
   for (const int32_t base : {10, 100, 1000, 10000, 100000, 1000000}) {
     const int64_t B = base;
@@ -279,12 +281,11 @@ TExpected GmpDivision(const TMpz& x, const TMpz& y, int convention) {
   return e;
 }
 
-class DivisionOracle : public TAtBase {};
+class DivisionOracle : public TBigIntBaseTest {};
 
 // Every convention against GMP over operands of all size classes, kinds and signs, including
 // dividends q y + (y - 1), whose quotient groups often need the correction.
 TEST_P(DivisionOracle, AgreesWithGmp) {
-  TMessageRecorder messages;
   TOperands operands(static_cast<uint64_t>(GetParam()));
   SCOPED_TRACE(testing::Message() << "seed " << TestSeed() << ", base " << DigitBase);
   constexpr int32_t kSizes[] = {1, 2, 3, 7, 40, 130, 1200};
@@ -371,9 +372,9 @@ TEST_P(DivisionOracle, SixtyFourBitDivisorsAgreeWithGmp) {
   EXPECT_EQ(ScratchCount, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Bases, DivisionOracle, testing::ValuesIn(kTestBases));
+INSTANTIATE_TEST_SUITE_P(Bases, DivisionOracle, ::testing::ValuesIn(kTestBases));
 
-TEST(DivisionKernels, HalvingKeepsTheSign) {
+TEST_F(TDivisionKernelsTest, HalvingKeepsTheSign) {
   for (const auto& [text, half] : {std::pair{"100001", "50000"}, std::pair{"-3", "-1"},
                                    std::pair{"-1", "0"}, std::pair{"10000000000", "5000000000"}}) {
     TInteger x = Big(text);

@@ -9,9 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "bigint/ops_test_support.h"
+#include "bigint/test_fixture.h"
 
 namespace {
+
+using TAssignHexTest = TBigIntTest;
+using TConvertToHexStringTest = TBigIntTest;
 
 struct THexCase {
   const char* hex;
@@ -31,7 +34,7 @@ constexpr THexCase kAssignCases[] = {
     {"123456789ABCDEF0123456789abcdef", true, "1512366075204170929049582354406559215"},
 };
 
-TEST(AssignHex, FixedCases) {
+TEST_F(TAssignHexTest, FixedCases) {
   for (const THexCase& c : kAssignCases) {
     TInteger x(12345);
     EXPECT_EQ(x.AssignHex(c.hex), c.ok) << '"' << c.hex << '"';
@@ -41,7 +44,7 @@ TEST(AssignHex, FixedCases) {
 }
 
 // A negative value is written as '-' and the digits of its magnitude.
-TEST(ConvertToHexString, FixedCases) {
+TEST_F(TConvertToHexStringTest, FixedCases) {
   for (const auto& [value, hex] : {std::pair{"0", "0"}, std::pair{"255", "FF"},
                                    std::pair{"4096", "1000"}, std::pair{"15", "F"},
                                    std::pair{"-255", "-FF"},
@@ -53,7 +56,7 @@ TEST(ConvertToHexString, FixedCases) {
   EXPECT_EQ(ScratchCount, 0);
 }
 
-class HexOracle : public TAtBase {};
+class HexOracle : public TBigIntBaseTest {};
 
 // ConvertToHexString gives GMP's upper-case base-16 text; AssignHex reads GMP's lower-case
 // text back to the same value.
@@ -81,12 +84,12 @@ TEST_P(HexOracle, RoundTripsAgreeWithGmp) {
   EXPECT_EQ(ScratchCount, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Bases, HexOracle, testing::ValuesIn(kTestBases));
+INSTANTIATE_TEST_SUITE_P(Bases, HexOracle, ::testing::ValuesIn(kTestBases));
 
 // Lengths around the 16 hexadecimal digits of a binary limb and the 19 decimal digits of one
 // step of the conversion (and the four steps of one sweep), at every digit base: both
 // conversions against GMP, and a bad character at a limb edge.
-class HexLengthOracle : public TAtBase {};
+class HexLengthOracle : public TBigIntBaseTest {};
 
 TEST_P(HexLengthOracle, LimbEdgesAgreeWithGmp) {
   std::mt19937_64 rng(TestSeed() + 13);
@@ -139,6 +142,6 @@ TEST_P(HexLengthOracle, LimbEdgesAgreeWithGmp) {
   EXPECT_EQ(ScratchCount, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Bases, HexLengthOracle, testing::Values(100000, 10, 1000, 1000000));
+INSTANTIATE_TEST_SUITE_P(Bases, HexLengthOracle, ::testing::ValuesIn(kTestBases));
 
 }  // namespace

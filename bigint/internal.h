@@ -221,6 +221,14 @@ void LongDivideGroups(TConstGroups u, TConstGroups v, TGroups q, TGroups r, TGro
                       int64_t B, int64_t bound = kDivisionLazyBound);
 
 
+// ---- Random primes --------------------------------------------------------------------
+
+// AssignRandomPrime without its seeding from the clock: draws from the generator's current
+// state, so that a fixed state repeats the search.
+bool SearchRandomPrime(TInteger& self, int32_t BitLength, std::string_view seed,
+                       bool mustMatchBitLength);
+
+
 // ---- Roots ---------------------------------------------------------------------------
 
 // floor(n^(1/r)) for 1 <= n <= 2^63-1 and r >= 2, exactly.

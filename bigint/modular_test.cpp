@@ -10,9 +10,14 @@
 #include <utility>
 #include <vector>
 
-#include "bigint/ops_test_support.h"
+#include "bigint/test_fixture.h"
 
 namespace {
+
+using TModPowTest = TBigIntTest;
+using TInvModTest = TBigIntTest;
+using TGcdTest = TBigIntTest;
+using TModularAcrossBasesTest = TBigIntTest;
 
 struct TModPowCase {
   const char *base, *exponent, *modulus, *result;
@@ -31,7 +36,7 @@ constexpr TModPowCase kModPowCases[] = {
     {"123456789", "1000000000000000000000", "1", "0"},
 };
 
-TEST(ModPow, FixedResults) {
+TEST_F(TModPowTest, FixedResults) {
   for (const TModPowCase& c : kModPowCases) {
     TInteger x = Big(c.base);
     x.ModPow(Big(c.exponent), Big(c.modulus));
@@ -41,7 +46,7 @@ TEST(ModPow, FixedResults) {
   }
 }
 
-TEST(ModPow, ExponentAndModulusMayBeSelf) {
+TEST_F(TModPowTest, ExponentAndModulusMayBeSelf) {
   TInteger x(12345);
   x.ModPow(x, TInteger(1000003));
   TMpz expected;
@@ -54,7 +59,7 @@ TEST(ModPow, ExponentAndModulusMayBeSelf) {
   EXPECT_EQ(ScratchCount, 0);
 }
 
-class ModularOracle : public TAtBase {};
+class ModularOracle : public TBigIntBaseTest {};
 
 // Positive bases against mpz_powm; a negative base gives the negated result when the exponent
 // is odd.
@@ -92,7 +97,7 @@ constexpr TInvModCase kInvModCases[] = {
     {10, 7, 5}, {-10, 7, -5},
 };
 
-TEST(InvMod, FixedResultsAndSignRules) {
+TEST_F(TInvModTest, FixedResultsAndSignRules) {
   for (const TInvModCase& c : kInvModCases) {
     TInteger x(c.x);
     x.InvMod(TInteger(c.m));
@@ -146,7 +151,7 @@ constexpr TGcdCase kGcdCases[] = {
     {0, 12, 0},  {0, 0, 0},    {7, 7, 7},    {-7, 7, 7},    {1, 99999999999, 1},
 };
 
-TEST(Gcd, FixedResults) {
+TEST_F(TGcdTest, FixedResults) {
   for (const TGcdCase& c : kGcdCases) {
     TInteger x(c.a);
     x.Gcd(TInteger(c.b));
@@ -183,7 +188,7 @@ TEST_P(ModularOracle, GcdAgreesWithGmp) {
   EXPECT_EQ(ScratchCount, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Bases, ModularOracle, testing::ValuesIn(kTestBases));
+INSTANTIATE_TEST_SUITE_P(Bases, ModularOracle, ::testing::ValuesIn(kTestBases));
 
 // ---- The fast paths at the sizes where they switch ---------------------------------------
 
@@ -232,7 +237,7 @@ const TSwitchCase kSwitchCases[] = {
     {3688, {20, 81}},           {3689, {20, 81}},
 };
 
-class ModularSwitchOracle : public TAtBase {};
+class ModularSwitchOracle : public TBigIntBaseTest {};
 
 // Last digits 1, 3, 7 and 9 take Montgomery's form; 5 and the even ones Barrett's reduction.
 TEST_P(ModularSwitchOracle, ModPowAgreesWithGmpWhereItsMethodsSwitch) {
@@ -370,11 +375,11 @@ TEST_P(ModularSwitchOracle, GcdAndInvModAgreeWithGmpOnLehmersHardPairs) {
   EXPECT_EQ(ScratchCount, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Bases, ModularSwitchOracle, testing::Values(100000, 10, 1000, 1000000));
+INSTANTIATE_TEST_SUITE_P(Bases, ModularSwitchOracle, ::testing::ValuesIn(kTestBases));
 
 // Records created at an older digit base keep their base through ModPow (with a modulus
 // coprime to 10), Gcd and InvMod; the values agree with those at the current base.
-TEST(ModularAcrossBases, ResultsKeepTheRecordsBase) {
+TEST_F(TModularAcrossBasesTest, ResultsKeepTheRecordsBase) {
   SetDigitBase(1000);
   TInteger x = Big("-98765432109876543210987654321");
   TInteger g = Big("123456789012345678901234567890");

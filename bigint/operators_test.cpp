@@ -9,17 +9,19 @@
 #include <string>
 #include <vector>
 
-#include "bigint/ops_test_support.h"
+#include "bigint/test_fixture.h"
 #include "platform/format.h"
 
 namespace {
+
+using TOperatorsTest = TBigIntTest;
 
 constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
 constexpr int64_t kMin = std::numeric_limits<int64_t>::min();
 
 // Every binary operator equals its method on a copy of the left operand, for operands of all
 // sizes and signs (zero included); neither operand changes, also when both are one variable.
-TEST(Operators, AgreeWithTheMethodsAndKeepTheirOperands) {
+TEST_F(TOperatorsTest, AgreeWithTheMethodsAndKeepTheirOperands) {
   TOperands operands(13);
   std::vector<TInteger> values = {TInteger(0), TInteger(1), TInteger(-1), TInteger(7)};
   for (const int32_t groups : {1, 2, 5, 30}) {
@@ -60,7 +62,7 @@ TEST(Operators, AgreeWithTheMethodsAndKeepTheirOperands) {
   EXPECT_EQ(ScratchCount, 0);
 }
 
-TEST(Operators, EdgeCases) {
+TEST_F(TOperatorsTest, EdgeCases) {
   const TInteger a = Big("123456789012345678901234567890");
   EXPECT_TRUE((a - a).IsZero());
   EXPECT_TRUE(IsNormal(a - a));
@@ -80,7 +82,7 @@ TEST(Operators, EdgeCases) {
   EXPECT_TRUE(4 < TInteger(5));
 }
 
-TEST(Operators, IncrementAndDecrementStoreTheNewValue) {
+TEST_F(TOperatorsTest, IncrementAndDecrementStoreTheNewValue) {
   TInteger x(-1);
   const TInteger& prefix = ++x;
   EXPECT_EQ(&prefix, &x);
@@ -98,7 +100,7 @@ TEST(Operators, IncrementAndDecrementStoreTheNewValue) {
 
 // The six comparisons against Compare, for pairs of different signs, equal values, and values
 // that differ only in their top group or only in their group count.
-TEST(Operators, ComparisonsAgreeWithCompare) {
+TEST_F(TOperatorsTest, ComparisonsAgreeWithCompare) {
   const std::pair<const char*, const char*> pairs[] = {
       {"-5", "3"},           {"3", "-5"},           {"0", "0"},
       {"-5", "-3"},          {"12345678901234567890", "12345678901234567890"},
@@ -121,7 +123,7 @@ TEST(Operators, ComparisonsAgreeWithCompare) {
 }
 
 // Beyond the 64-bit range the conversion saturates; -2^63 converts exactly.
-TEST(Operators, ConversionToInt64) {
+TEST_F(TOperatorsTest, ConversionToInt64) {
   const std::pair<const char*, int64_t> cases[] = {
       {"9223372036854775807", kMax},     {"-9223372036854775807", -kMax},
       {"0", 0},                          {"-42", -42},
@@ -136,7 +138,7 @@ TEST(Operators, ConversionToInt64) {
   EXPECT_EQ(static_cast<int64_t>(TInteger(kMin)), kMin);
 }
 
-TEST(Operators, ConversionToTextUsesTheThousandsSeparator) {
+TEST_F(TOperatorsTest, ConversionToTextUsesTheThousandsSeparator) {
   const TFormatSettings saved = FormatSettings;
   FormatSettings.ThousandSeparator = ",";
   EXPECT_EQ(static_cast<std::string>(TInteger(-1234567)), "-1,234,567");
@@ -151,7 +153,7 @@ TEST(Operators, ConversionToTextUsesTheThousandsSeparator) {
 
 // Operands created at an older base give results at the current DigitBase with the values of
 // the same expression.
-TEST(Operators, ResultsComeBackAtTheCurrentBase) {
+TEST_F(TOperatorsTest, ResultsComeBackAtTheCurrentBase) {
   SetDigitBase(1000);
   const TInteger a = Big("1234567890123");
   const TInteger b = Big("-987654321");

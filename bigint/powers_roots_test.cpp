@@ -11,10 +11,14 @@
 #include <utility>
 #include <vector>
 
-#include "bigint/ops_test_support.h"
+#include "bigint/test_fixture.h"
 #include "platform/message_pump.h"
 
 namespace {
+
+using TPowTest = TBigIntTest;
+using TRootsTest = TBigIntTest;
+using TFactorialTest = TBigIntTest;
 
 constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
 
@@ -39,7 +43,7 @@ constexpr TPowCase kPowCases[] = {
     {99999, 2, "9999800001"},
 };
 
-TEST(Pow, FixedResults) {
+TEST_F(TPowTest, FixedResults) {
   for (const TPowCase& c : kPowCases) {
     TInteger x(c.base);
     x.Pow(c.exponent);
@@ -48,14 +52,14 @@ TEST(Pow, FixedResults) {
   }
 }
 
-TEST(Pow, PumpsMessagesOncePerHalving) {
+TEST_F(TPowTest, PumpsMessagesOncePerHalving) {
   TPumpCounter pump;
   TInteger x(3);
   x.Pow(1000);  // 1000 halves 9 times down to 1
   EXPECT_EQ(pump.calls, 9);
 }
 
-class PowersOracle : public TAtBase {};
+class PowersOracle : public TBigIntBaseTest {};
 
 TEST_P(PowersOracle, PowAgreesWithGmp) {
   TOperands operands(1);
@@ -107,7 +111,7 @@ constexpr TRootCase kRootCases[] = {
     {"123456789012345678901234567890", kMax, "1"},
 };
 
-TEST(Roots, FixedResults) {
+TEST_F(TRootsTest, FixedResults) {
   for (const TRootCase& c : kRootCases) {
     TInteger x = Big(c.value);
     x.NRoot(c.root);
@@ -229,7 +233,7 @@ TEST_P(PowersOracle, RootsAroundPerfectPowersAgreeWithGmp) {
 // from the 64-bit base case through the uneven splits to roots whose low half is squared by
 // Karatsuba; random values, perfect squares and their neighbours, top groups 1 and B-1 (the
 // largest and no scaling before the root).
-TEST(Roots, SquareRootAgreesWithGmpAtEveryBase) {
+TEST_F(TRootsTest, SquareRootAgreesWithGmpAtEveryBase) {
   std::mt19937_64 rng(TestSeed() + 5);
   for (const int32_t base : {10, 100, 1000, 10000, 100000, 1000000}) {
     SetDigitBase(base);
@@ -262,7 +266,7 @@ TEST(Roots, SquareRootAgreesWithGmpAtEveryBase) {
 
 // A record created under another digit base keeps its base through every path of the roots
 // and the factorial, and the value is right.
-TEST(Roots, ResultsKeepTheRecordsOwnBase) {
+TEST_F(TRootsTest, ResultsKeepTheRecordsOwnBase) {
   SetDigitBase(1000);
   const TInteger value = Big("123456789012345678901234567890123456789012345678901234567890");
   const TInteger small = 4000;
@@ -285,7 +289,7 @@ TEST(Roots, ResultsKeepTheRecordsOwnBase) {
   EXPECT_EQ(ScratchCount, 0);
 }
 
-TEST(Factorial, FixedResults) {
+TEST_F(TFactorialTest, FixedResults) {
   for (const auto& [n, result] : {std::pair{"0", "1"}, std::pair{"1", "1"}, std::pair{"2", "2"},
                                   std::pair{"5", "120"},
                                   std::pair{"25", "15511210043330985984000000"},
@@ -310,13 +314,13 @@ TEST_P(PowersOracle, FactorialAgreesWithGmp) {
   }
 }
 
-TEST(Factorial, PumpsMessagesWhenTheCounterMatchesTheMask) {
+TEST_F(TFactorialTest, PumpsMessagesWhenTheCounterMatchesTheMask) {
   TPumpCounter pump;
   TInteger x(200);
   x.Factorial();  // the factors 79, 95, 111 and 127 match the mask 79 below 200
   EXPECT_EQ(pump.calls, 4);
 }
 
-INSTANTIATE_TEST_SUITE_P(Bases, PowersOracle, testing::ValuesIn(kTestBases));
+INSTANTIATE_TEST_SUITE_P(Bases, PowersOracle, ::testing::ValuesIn(kTestBases));
 
 }  // namespace

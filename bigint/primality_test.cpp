@@ -8,10 +8,13 @@
 #include <cstdint>
 #include <vector>
 
-#include "bigint/ops_test_support.h"
+#include "bigint/test_fixture.h"
 #include "platform/system_random.h"
 
 namespace {
+
+using TIsProbablyPrimeTest = TBigIntTest;
+using TGetnextprimeTest = TBigIntTest;
 
 // The generator's seed for the Miller-Rabin witnesses, so that a run can be replayed.
 constexpr uint32_t kWitnessSeed = 20261222;
@@ -30,7 +33,7 @@ constexpr TPrimeCase kPrimeCases[] = {
     {"-7", false},     {"-2", false},     {"-1000003", false},
 };
 
-TEST(IsProbablyPrime, FixedCases) {
+TEST_F(TIsProbablyPrimeTest, FixedCases) {
   RandSeed = kWitnessSeed;
   for (const TPrimeCase& c : kPrimeCases) EXPECT_EQ(Big(c.n).IsProbablyPrime(), c.prime) << c.n;
   EXPECT_EQ(ScratchCount, 0);
@@ -57,7 +60,7 @@ uint32_t StateAfterRounds(uint32_t seed, int rounds) {
 // The test draws exactly the witnesses of the rounds it runs: ten for a prime (a draw below
 // 2, here forced on the first, is drawn again), one for a composite its first round exposes,
 // none for values decided before the rounds.
-TEST(IsProbablyPrime, DrawsTheWitnessesOfTheRoundsItRuns) {
+TEST_F(TIsProbablyPrimeTest, DrawsTheWitnessesOfTheRoundsItRuns) {
   const uint32_t redraw = SeedBefore(5);  // state 5 draws 0
   struct TDrawCase {
     const char* n;
@@ -84,7 +87,7 @@ TEST(IsProbablyPrime, DrawsTheWitnessesOfTheRoundsItRuns) {
 }
 
 // Exact below 10^6, Miller-Rabin from there on.
-TEST(IsProbablyPrime, AgreesWithGmpOnEveryValueBelowThreeMillion) {
+TEST_F(TIsProbablyPrimeTest, AgreesWithGmpOnEveryValueBelowThreeMillion) {
   RandSeed = kWitnessSeed;
   TInteger n;
   TMpz z;
@@ -136,7 +139,7 @@ TMpz RandomPrime(TOperands& operands, int32_t digits) {
   return p;
 }
 
-class PrimalityOracle : public TAtBase {};
+class PrimalityOracle : public TBigIntBaseTest {};
 
 TEST_P(PrimalityOracle, StructuredCompositesAreRejected) {
   RandSeed = kWitnessSeed;
@@ -174,7 +177,7 @@ TEST_P(PrimalityOracle, RandomValuesAgreeWithGmp) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Bases, PrimalityOracle, testing::Values(100000, 1000000, 10));
+INSTANTIATE_TEST_SUITE_P(Bases, PrimalityOracle, ::testing::ValuesIn(kTestBases));
 
 // Primes 3^e + k of 100, 201, 300, 500 and 1000 digits (k the smallest even offset that gives
 // a prime), whose groups look random.
@@ -192,7 +195,7 @@ TMpz PowerOfThreePlus(unsigned long exponent, unsigned long offset) {
   return n;
 }
 
-TEST(IsProbablyPrime, AcceptsPrimesOf100To1000Digits) {
+TEST_F(TIsProbablyPrimeTest, AcceptsPrimesOf100To1000Digits) {
   RandSeed = kWitnessSeed;
   for (const TPowerPrime& c : kLargePrimes) {
     const TMpz p = PowerOfThreePlus(c.exponent, c.offset);
@@ -212,7 +215,7 @@ TEST(IsProbablyPrime, AcceptsPrimesOf100To1000Digits) {
   EXPECT_EQ(ScratchCount, 0);
 }
 
-TEST(Getnextprime, FixedCases) {
+TEST_F(TGetnextprimeTest, FixedCases) {
   RandSeed = kWitnessSeed;
   for (const auto& [n, next] : {std::pair{"0", "3"}, std::pair{"1", "3"}, std::pair{"2", "3"},
                                 std::pair{"13", "17"}, std::pair{"14", "17"},
@@ -224,7 +227,7 @@ TEST(Getnextprime, FixedCases) {
   }
 }
 
-TEST(Getnextprime, AgreesWithGmp) {
+TEST_F(TGetnextprimeTest, AgreesWithGmp) {
   RandSeed = kWitnessSeed;
   TOperands operands(9);
   SCOPED_TRACE(testing::Message() << "seed " << TestSeed());

@@ -1,6 +1,7 @@
 // A random probable prime driven by a seed text: a random base raised to a random exponent
 // modulo a random modulus, until the value (made odd) is a probable prime.
 
+#include <algorithm>
 #include <charconv>
 #include <string>
 
@@ -31,29 +32,66 @@ uint32_t BaseRange(std::string_view seed) {
   return isInteger && value > 0 ? static_cast<uint32_t>(value) : kDefaultRange;
 }
 
+// The candidates of the search: the random base raised to the exponent modulo a fresh modulus
+// of "9" and the given number of random digits, made odd.
+class TCandidates {
+ public:
+  TCandidates(int32_t BitLength, std::string_view seed) : range_(BaseRange(seed)) {
+    AssignNines(*e_, BitLength / 8 + 1);
+  }
+  // The next candidate, in x_.
+  const TInteger& Next(int64_t modulusDigits) {
+    AssignNines(*m_, modulusDigits);
+    x_->Assign(static_cast<int64_t>(RandomBelow(range_)));
+    x_->ModPow(*e_, *m_);
+    if (!x_->IsOdd()) x_->Subtract(1);
+    return *x_;
+  }
+
+ private:
+  bigint::TScratch x_, e_, m_;
+  uint32_t range_;
+};
+
 }  // namespace
 
-bool TInteger::AssignRandomPrime(int32_t BitLength, std::string_view seed,
-                                 bool mustMatchBitLength) {
-  bigint::TScratch x, e, m;
-  AssignZero();
-  Randomize();
-  const uint32_t range = BaseRange(seed);
-  AssignNines(*e, BitLength / 8 + 1);
-  int32_t extra = 0;
+bool bigint::SearchRandomPrime(TInteger& self, int32_t BitLength, std::string_view seed,
+                               bool mustMatchBitLength) {
+  TCandidates candidates(BitLength, seed);
+  self.AssignZero();
+  const int64_t digits = BitLength / 4 + 1;
+  int64_t extra = 0;
   for (int tries = kMaxCandidates; tries > 0; --tries) {
-    AssignNines(*m, static_cast<int64_t>(BitLength / 4) + extra + 1);
-    x->Assign(static_cast<int64_t>(RandomBelow(range)));
-    x->ModPow(*e, *m);
-    if (!x->IsOdd()) x->Subtract(1);
-    if (!x->IsProbablyPrime()) continue;
-    const int32_t bits = mustMatchBitLength ? x->BitCount() : BitLength;
+    const TInteger& x = candidates.Next(digits + extra);
+    if (!x.IsProbablyPrime()) continue;
+    const int32_t bits = mustMatchBitLength ? x.BitCount() : BitLength;
     // A prime too short lengthens the next moduli.
     if (bits < BitLength) extra = (BitLength - bits) / 3;
     if (bits == BitLength) {
-      Assign(x->ConvertToDecimalString(false));
+      self.Assign(x.ConvertToDecimalString(false));
       return true;
     }
   }
+  // A prime too long never shortens the moduli above, so a search that went too long early
+  // can stay there. Every length from 2 bits has primes: the search goes on with moduli
+  // moved towards the length in both directions, about one digit per 3 bits of the miss.
+  if (!mustMatchBitLength || BitLength < 2) return false;
+  for (int tries = kMaxCandidates; tries > 0; --tries) {
+    const TInteger& x = candidates.Next(digits + extra);
+    if (!x.IsProbablyPrime()) continue;
+    const int32_t miss = BitLength - x.BitCount();
+    if (miss == 0) {
+      self.Assign(x.ConvertToDecimalString(false));
+      return true;
+    }
+    const int64_t step = miss / 3 != 0 ? miss / 3 : (miss > 0 ? 1 : -1);
+    extra = std::max(extra + step, -digits);
+  }
   return false;
+}
+
+bool TInteger::AssignRandomPrime(int32_t BitLength, std::string_view seed,
+                                 bool mustMatchBitLength) {
+  Randomize();
+  return bigint::SearchRandomPrime(*this, BitLength, seed, mustMatchBitLength);
 }

@@ -8,14 +8,20 @@
 #include <cstdint>
 #include <string>
 
-#include "bigint/ops_test_support.h"
+#include "bigint/internal.h"
+#include "bigint/test_fixture.h"
 #include "platform/system_random.h"
 
 namespace {
 
+using TRandomOfSizeTest = TBigIntTest;
+using TRandomTest = TBigIntTest;
+using TAssignRandomPrimeTest = TBigIntTest;
+using TBitCountTest = TBigIntTest;
+
 constexpr uint32_t kRandomSeed = 4242;
 
-TEST(RandomOfSize, GivesExactlyTheDigitsAsked) {
+TEST_F(TRandomOfSizeTest, GivesExactlyTheDigitsAsked) {
   RandSeed = kRandomSeed;
   std::array<int, 10> leading{};
   for (const int32_t size : {-3, 0, 1, 2, 5, 6, 20, 137}) {
@@ -32,7 +38,7 @@ TEST(RandomOfSize, GivesExactlyTheDigitsAsked) {
   for (int d = 1; d <= 9; ++d) EXPECT_GT(leading[d], 0) << "leading digit " << d;
 }
 
-TEST(Random, BoundsBelowOneGiveZero) {
+TEST_F(TRandomTest, BoundsBelowOneGiveZero) {
   for (const char* bound : {"1", "0", "-5", "-123456789012345"}) {
     TInteger x(77);
     x.Random(Big(bound));
@@ -43,7 +49,7 @@ TEST(Random, BoundsBelowOneGiveZero) {
 
 // Every value lies in 0 .. maxint-1 and is in normal form, for bounds of one to many groups
 // (a top group of 1 makes most draws rejected).
-TEST(Random, StaysBelowTheBound) {
+TEST_F(TRandomTest, StaysBelowTheBound) {
   RandSeed = kRandomSeed;
   TOperands operands(10);
   std::vector<TInteger> bounds = {TInteger(2), TInteger(100000), TInteger(100001), Big("99999999999")};
@@ -66,7 +72,7 @@ TEST(Random, StaysBelowTheBound) {
 // Counts of 60000 draws below 90000 in six equal bins, and the share of draws at or above
 // 6 * 10^9 below 9 * 10^9 (two groups at the default base): within about four standard
 // deviations of the expected counts. (Bounds with a large top group keep the rejections few.)
-TEST(Random, IsUniform) {
+TEST_F(TRandomTest, IsUniform) {
   RandSeed = kRandomSeed;
   std::array<int, 6> counts{};
   TInteger x;
@@ -85,48 +91,71 @@ TEST(Random, IsUniform) {
   EXPECT_NEAR(high, 10000, 350);
 }
 
-TEST(AssignRandomPrime, FindsProbablePrimes) {
-  for (const int32_t bits : {64, 100}) {
+// The search from fixed generator states (AssignRandomPrime only seeds it from the clock
+// first). Where the first 20000 candidates find a prime, the result is theirs.
+TEST_F(TAssignRandomPrimeTest, KeepsTheFirstCandidatesResults) {
+  struct TCase {
+    uint32_t state;
+    int32_t bits;
+    bool mustMatch;
+    const char* prime;
+  };
+  for (const TCase& c : {TCase{1, 64, true, "18138369428822947391"},
+                         TCase{1, 64, false, "134837390813621759"},
+                         TCase{1, 100, true, "672776818406850543077633372087"},
+                         TCase{1, 100, false, "498156045737680856229532373"},
+                         TCase{2, 100, true, "721698652769980004411872231031"},
+                         TCase{3, 64, true, "14828458516710174361"},
+                         TCase{3, 100, false, "923955340691301569050645279"}}) {
+    RandSeed = c.state;
     TInteger x;
-    ASSERT_TRUE(x.AssignRandomPrime(bits, "1234567", true)) << bits;
-    EXPECT_EQ(x.BitCount(), bits);
-    EXPECT_GT(mpz_probab_prime_p(ToMpz(x).get(), 30), 0) << x.ConvertToDecimalString(false);
-    TInteger y;
-    ASSERT_TRUE(y.AssignRandomPrime(bits, "1234567", false)) << bits;
-    EXPECT_GT(mpz_probab_prime_p(ToMpz(y).get(), 30), 0) << y.ConvertToDecimalString(false);
+    ASSERT_TRUE(bigint::SearchRandomPrime(x, c.bits, "1234567", c.mustMatch));
+    EXPECT_EQ(x.ConvertToDecimalString(false), c.prime) << c.state << ' ' << c.bits;
   }
   EXPECT_EQ(ScratchCount, 0);
 }
 
-// At 16 bits the powers the search draws fall into few residues, so whether one of them is a
-// prime of exactly that length depends on the clock's seed: a found prime has the length, and
-// a search that gives up leaves zero.
-TEST(AssignRandomPrime, ShortExactLengthsFindAPrimeOrGiveUpWithZero) {
-  for (int run = 0; run < 5; ++run) {
-    TInteger x(99);
-    if (x.AssignRandomPrime(16, "1234567", true)) {
-      EXPECT_EQ(x.BitCount(), 16);
-      EXPECT_GT(mpz_probab_prime_p(ToMpz(x).get(), 30), 0) << x.ConvertToDecimalString(false);
-    } else {
-      EXPECT_TRUE(x.IsZero());
-    }
-    TInteger y;
-    ASSERT_TRUE(y.AssignRandomPrime(16, "1234567", false));
-    EXPECT_GT(mpz_probab_prime_p(ToMpz(y).get(), 30), 0) << y.ConvertToDecimalString(false);
+// Every length from 2 bits is met: also from states whose first candidates give a prime far
+// too short early, after which the lengthened moduli only give primes too long.
+TEST_F(TAssignRandomPrimeTest, FindsEveryLengthAsked) {
+  for (const uint32_t state : {352355708u, 2296981982u, 3515315391u}) {
+    RandSeed = state;
+    TInteger x;
+    ASSERT_TRUE(bigint::SearchRandomPrime(x, 100, "1234567", true)) << state;
+    EXPECT_EQ(x.BitCount(), 100);
+    EXPECT_GT(mpz_probab_prime_p(ToMpz(x).get(), 30), 0) << x.ConvertToDecimalString(false);
   }
+  for (const int32_t bits : {2, 3, 4, 5, 8, 16, 17, 31, 64, 100, 127}) {
+    for (uint32_t state = 1; state <= 20; ++state) {
+      RandSeed = state * 2654435761u;
+      TInteger x;
+      ASSERT_TRUE(bigint::SearchRandomPrime(x, bits, "1234567", true)) << bits << ' ' << state;
+      ASSERT_EQ(x.BitCount(), bits);
+      ASSERT_GT(mpz_probab_prime_p(ToMpz(x).get(), 30), 0) << x.ConvertToDecimalString(false);
+      TInteger y;
+      ASSERT_TRUE(bigint::SearchRandomPrime(y, bits, "1234567", false));
+      ASSERT_GT(mpz_probab_prime_p(ToMpz(y).get(), 30), 0) << y.ConvertToDecimalString(false);
+    }
+  }
+  EXPECT_EQ(ScratchCount, 0);
 }
 
-// A seed text that is not a positive integer bounds the random base by the default range.
-TEST(AssignRandomPrime, SeedsThatAreNotPositiveIntegersUseTheDefaultRange) {
-  for (const char* seed : {"0", "-17", "abc", "", "12x", "123456789012"}) {
+// A seed text that is not a positive integer bounds the random base by the default range:
+// from one state it finds what the seed 7777777 finds.
+TEST_F(TAssignRandomPrimeTest, SeedsThatAreNotPositiveIntegersUseTheDefaultRange) {
+  RandSeed = 99;
+  TInteger want;
+  ASSERT_TRUE(bigint::SearchRandomPrime(want, 64, "7777777", true));
+  for (const char* seed : {"0", "-17", "abc", "", "12x", "-1234567890"}) {
+    RandSeed = 99;
     TInteger x;
-    EXPECT_TRUE(x.AssignRandomPrime(64, seed, false)) << '"' << seed << '"';
-    EXPECT_GT(mpz_probab_prime_p(ToMpz(x).get(), 30), 0) << '"' << seed << '"';
+    EXPECT_TRUE(bigint::SearchRandomPrime(x, 64, seed, true)) << '"' << seed << '"';
+    EXPECT_EQ(x.Compare(want), 0) << '"' << seed << '"';
   }
 }
 
 // No probable prime has a bit length below 2: the search gives up after its 20000 candidates.
-TEST(AssignRandomPrime, ImpossibleLengthsGiveFalseAndZero) {
+TEST_F(TAssignRandomPrimeTest, ImpossibleLengthsGiveFalseAndZero) {
   for (const int32_t bits : {0, -5}) {
     TInteger x(99);
     EXPECT_FALSE(x.AssignRandomPrime(bits, "1234567", true)) << bits;
@@ -135,7 +164,7 @@ TEST(AssignRandomPrime, ImpossibleLengthsGiveFalseAndZero) {
   EXPECT_EQ(ScratchCount, 0);
 }
 
-TEST(BitCount, FixedResults) {
+TEST_F(TBitCountTest, FixedResults) {
   for (const auto& [text, bits] : {std::pair{"0", 0}, std::pair{"1", 1}, std::pair{"255", 8},
                                    std::pair{"256", 9}, std::pair{"-5", 0},
                                    std::pair{"18446744073709551615", 64},
@@ -144,7 +173,7 @@ TEST(BitCount, FixedResults) {
   }
 }
 
-class BitCountOracle : public TAtBase {};
+class BitCountOracle : public TBigIntBaseTest {};
 
 TEST_P(BitCountOracle, AgreesWithGmp) {
   TOperands operands(11);
@@ -158,6 +187,6 @@ TEST_P(BitCountOracle, AgreesWithGmp) {
   EXPECT_EQ(ScratchCount, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Bases, BitCountOracle, testing::ValuesIn(kTestBases));
+INSTANTIATE_TEST_SUITE_P(Bases, BitCountOracle, ::testing::ValuesIn(kTestBases));
 
 }  // namespace

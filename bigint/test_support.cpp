@@ -26,6 +26,12 @@ TInteger FromMpz(const TMpz& z) {
   return x;
 }
 
+TInteger Big(std::string_view text) {
+  TInteger x;
+  x.Assign(text);
+  return x;
+}
+
 uint64_t TestSeed() {
   if (const char* text = std::getenv("BIGINT_TEST_SEED")) return std::strtoull(text, nullptr, 0);
   return 20261222;
@@ -107,4 +113,10 @@ std::string Describe(const TInteger& x) {
 
 bool SameRecord(const TInteger& a, const TInteger& b) {
   return a.Sign == b.Sign && a.Base == b.Base && a.fDigits == b.fDigits;
+}
+
+TInteger TOperands::Next(int32_t groups, bool negative) {
+  static constexpr TOperandKind kKinds[] = {TOperandKind::Random, TOperandKind::AllMax,
+                                            TOperandKind::ZeroRuns, TOperandKind::TopOne};
+  return RandomOperand(rng_, groups, kKinds[next_++ % 4], negative, DigitBase);
 }

@@ -1,6 +1,7 @@
 #pragma once
-// Helpers shared by the big-integer tests and benchmarks: GMP values as the oracle, the
-// conversion between TInteger and GMP through decimal text, and random operands.
+// Helpers shared by the big-integer tests, fuzz targets and benchmarks (the test-only library
+// rngchisq::bigint_testing): GMP values as the oracle, the conversion between TInteger and GMP
+// through decimal text, and random operands.
 
 #include <gmp.h>
 
@@ -37,6 +38,9 @@ TMpz ToMpz(const TInteger& x);
 // A record at DigitBase holding the value of z, built from its decimal text.
 TInteger FromMpz(const TMpz& z);
 
+// The value of a decimal text, at DigitBase.
+TInteger Big(std::string_view text);
+
 // The seed of the randomised tests: BIGINT_TEST_SEED from the environment when set, else a
 // fixed default, so that a failure printed with its seed can be replayed.
 uint64_t TestSeed();
@@ -66,3 +70,17 @@ std::string Describe(const TInteger& x);
 
 // True when both records hold the same groups, sign and base.
 bool SameRecord(const TInteger& a, const TInteger& b);
+
+// Random operands at DigitBase, cycling through the operand kinds; seeded with TestSeed().
+class TOperands {
+ public:
+  explicit TOperands(uint64_t salt = 0) : rng_(TestSeed() + salt) {}
+
+  // An operand of `groups` groups of the next kind, negative when asked.
+  TInteger Next(int32_t groups, bool negative);
+  std::mt19937_64& rng() { return rng_; }
+
+ private:
+  std::mt19937_64 rng_;
+  uint32_t next_ = 0;
+};

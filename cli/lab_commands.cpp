@@ -1,0 +1,368 @@
+#include "cli/lab_commands.h"
+
+#include <CLI/CLI.hpp>
+
+#include <cerrno>
+#include <charconv>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <sstream>
+#include <utility>
+
+#include "cli/exit_status.h"
+#include "lab/generators.h"
+#include "lab/integer_text.h"
+#include "lab/lab_errors.h"
+#include "lab/lab_output.h"
+#include "lab/lab_run.h"
+#include "lab/merge.h"
+#include "lab/sources.h"
+#include "parallel/progress.h"
+#include "platform/error_text.h"
+#include "platform/interrupt.h"
+
+namespace {
+
+enum class TOutputFormat { Text, Json, Csv };
+
+struct TLabOptions {
+  TLabParams params;
+  std::vector<TSourceSpec> sources;
+  TStreamFormat stream;
+  TOutputFormat format = TOutputFormat::Text;
+  bool detail = false;
+  bool help = false;
+  unsigned jobs = 0;  // one per core
+  bool progress = false;
+};
+
+uint64_t IntegerOption(const std::string& name, const std::string& text, uint64_t min,
+                       uint64_t max) {
+  const std::optional<TInt128> value = ParseInteger64(text);
+  if (!value || *value < min || *value > max)
+    throw TLabArgumentError(name + " takes an integer from " + std::to_string(min) + " to " +
+                            std::to_string(max));
+  return static_cast<uint64_t>(*value);
+}
+
+// The two 64-bit integers of a text "A<separator>B", none for each that is not one.
+using TIntegerPair = std::pair<std::optional<TInt128>, std::optional<TInt128>>;
+TIntegerPair IntegerPair(const std::string& text, const std::string& separator) {
+  const size_t at = text.find(separator);
+  if (at == std::string::npos) return {};
+  return {ParseInteger64(text.substr(0, at)), ParseInteger64(text.substr(at + separator.size()))};
+}
+
+// LO..HI, each a 64-bit integer, LO <= HI, at most 2^64 values.
+void ParseTextRange(const std::string& text, TStreamFormat& stream) {
+  const auto [lo, hi] = IntegerPair(text, "..");
+  if (!lo || !hi || *lo > *hi || *hi - *lo > TInt128(~uint64_t{0}))
+    throw TLabArgumentError("--text takes LO..HI, two integers of 64 bits with LO <= HI and "
+                            "at most 2^64 values between");
+  stream.text = true;
+  stream.lo = *lo;
+  stream.hi = *hi;
+}
+
+// K/M, 1 <= K <= M <= the run's trials.
+void ParseSlice(const std::string& text, TLabParams& params) {
+  const auto [index, count] = IntegerPair(text, "/");
+  if (!index || !count || *index < 1 || *index > *count || *count > params.trials)
+    throw TLabArgumentError("--slice takes K/M with 1 <= K <= M <= the trials (" +
+                            std::to_string(params.trials) + ")");
+  params.slice = TLabSlice{static_cast<uint32_t>(*index), static_cast<uint32_t>(*count)};
+}
+
+// How the run read its streams, as a part of a sliced run records it.
+std::string StreamFormatText(const TStreamFormat& stream) {
+  return stream.text ? "text " + IntegerText(stream.lo) + ".." + IntegerText(stream.hi)
+                     : "word " + std::to_string(stream.wordBits);
+}
+
+// Writes the run's results in the format asked for.
+void WriteRun(const TLabRun& run, TOutputFormat format, bool detail, std::ostream& out) {
+  const TLabLineSink sink = [&out](const std::string& line) { out << line << '\n'; };
+  switch (format) {
+    case TOutputFormat::Text:
+      WriteLabText(run, detail, sink);
+      break;
+    case TOutputFormat::Json:
+      out << LabJson(run) << '\n';
+      break;
+    case TOutputFormat::Csv:
+      WriteLabCsv(run, sink);
+      break;
+  }
+  out.flush();
+}
+
+// kExitSourceFails when a source fails, else kExitSuccess.
+int VerdictStatus(const TLabRun& run) {
+  for (const TLabSourceResult& source : run.sources)
+    if (source.verdict == TVerdict::Fail) return kExitSourceFails;
+  return kExitSuccess;
+}
+
+// The output format of a --format value.
+TOutputFormat ParseFormat(const std::string& format) {
+  if (format == "json") return TOutputFormat::Json;
+  if (format == "csv") return TOutputFormat::Csv;
+  if (format != "text") throw TLabArgumentError("--format takes text, json or csv");
+  return TOutputFormat::Text;
+}
+
+TLabOptions ParseLabTest(const std::vector<std::string>& args) {
+  CLI::App app("rngchisq-cli test", "test");
+  app.set_help_flag();
+  std::string viewText, bins, trials, samples, level, word, text, format = "text", jobs, slice;
+  std::vector<std::string> sources;
+  bool help = false, detail = false, progress = false;
+  app.add_flag("-h,--help", help);
+  app.add_option("view", viewText);
+  app.add_option("sources", sources);
+  app.add_option("--bins", bins);
+  app.add_option("--trials", trials);
+  app.add_option("--samples", samples);
+  app.add_option("--level", level);
+  app.add_option("--word", word);
+  app.add_option("--text", text);
+  app.add_option("--format", format);
+  app.add_flag("--detail", detail);
+  app.add_option("--jobs", jobs);
+  app.add_flag("--progress", progress);
+  app.add_option("--slice", slice);
+  std::vector<std::string> reversed(args.rbegin(), args.rend() - 1);  // without "test"
+  try {
+    app.parse(reversed);
+  } catch (const CLI::ParseError& error) {
+    throw TLabArgumentError(error.what());
+  }
+
+  TLabOptions options;
+  options.help = help;
+  if (help) return options;
+  options.detail = detail;
+  options.progress = progress;
+  if (!jobs.empty()) options.jobs = static_cast<unsigned>(IntegerOption("--jobs", jobs, 1, 4096));
+  if (viewText.empty())
+    throw TLabArgumentError("missing view: bins, pairs, triples or bytes (see --help)");
+  const std::optional<TLabView> view = ParseView(viewText);
+  if (!view)
+    throw TLabArgumentError("unknown view '" + viewText + "': use bins, pairs, triples or bytes");
+  TLabParams& p = options.params;
+  p.view = *view;
+  if (!bins.empty()) {
+    if (p.view == TLabView::Bytes)
+      throw TLabArgumentError("--bins does not apply to the bytes view (256 cells)");
+    p.bins = static_cast<uint32_t>(IntegerOption("--bins", bins, 2, 65536));
+  }
+  if (!trials.empty()) p.trials = static_cast<uint32_t>(IntegerOption("--trials", trials, 1, 1000000));
+  if (!samples.empty())
+    p.samples = IntegerOption("--samples", samples, 1, 4294967295u);
+  if (!level.empty()) {
+    char* end = nullptr;
+    const long double value = std::strtold(level.c_str(), &end);
+    if (end != level.c_str() + level.size() || !(value > 0) || !(value < 0.5L))
+      throw TLabArgumentError("--level takes a number between 0 and 0.5, such as 0.0001");
+    p.level = value;
+  }
+  if (!word.empty()) {
+    if (word != "8" && word != "16" && word != "32" && word != "64")
+      throw TLabArgumentError("--word takes 8, 16, 32 or 64");
+    if (!text.empty()) throw TLabArgumentError("--word does not apply to --text streams");
+    options.stream.wordBits = std::stoi(word);
+  }
+  if (!text.empty()) ParseTextRange(text, options.stream);
+  options.format = ParseFormat(format);
+  if (!slice.empty()) {
+    ParseSlice(slice, options.params);
+    if (options.format != TOutputFormat::Json)
+      throw TLabArgumentError("--slice writes a part for merge: add --format json");
+  }
+  if (sources.empty() || sources.size() > 2)
+    throw TLabArgumentError("test takes one or two sources: NAME@SEED, a file or - (see --help)");
+  for (const std::string& source : sources) options.sources.push_back(ParseSourceSpec(source));
+  if (sources.size() == 2 && sources[0] == "-" && sources[1] == "-")
+    throw TLabArgumentError("standard input can be one source only");
+  return options;
+}
+
+// Lists the catalogue: name, range and description, aligned.
+void ListGenerators(std::ostream& out) {
+  size_t nameWidth = 0, rangeWidth = 0;
+  std::vector<std::string> ranges;
+  for (const TGeneratorInfo& info : GeneratorCatalogue()) {
+    ranges.push_back(IntegerText(info.range.min) + ".." + IntegerText(info.range.Max()));
+    nameWidth = std::max(nameWidth, info.name.size());
+    rangeWidth = std::max(rangeWidth, ranges.back().size());
+  }
+  for (size_t i = 0; i < GeneratorCatalogue().size(); ++i) {
+    const TGeneratorInfo& info = GeneratorCatalogue()[i];
+    out << info.name << std::string(nameWidth + 2 - info.name.size(), ' ') << ranges[i]
+        << std::string(rangeWidth + 2 - ranges[i].size(), ' ') << info.description << '\n';
+  }
+}
+
+int RunLabTest(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+               bool stderrIsTerminal) {
+  TLabOptions options;
+  std::vector<std::unique_ptr<TValueSource>> opened;
+  std::vector<TValueSource*> sources;
+  try {
+    options = ParseLabTest(args);
+    if (options.help) {
+      out << LabUsage();
+      return kExitSuccess;
+    }
+    std::string seeds;
+    for (TSourceSpec& spec : options.sources) {
+      if (spec.kind != TSourceSpec::TKind::Generator || spec.seed) continue;
+      if (options.params.slice)
+        throw TLabArgumentError("--slice needs the seed of every generator (" + spec.text +
+                                "@SEED), so that the parts belong to one run");
+      spec = WithClockSeed(spec);
+      seeds += " " + spec.text + "@" + std::to_string(*spec.seed);
+    }
+    if (!seeds.empty()) err << "seeds:" << seeds << std::endl;
+    for (const TSourceSpec& spec : options.sources) {
+      opened.push_back(OpenSource(spec, options.stream));
+      sources.push_back(opened.back().get());
+    }
+    CheckLabParams(options.params, sources);
+  } catch (const TLabArgumentError& error) {
+    err << "error: " << error.what() << std::endl;
+    return kExitBadArguments;
+  } catch (const TLabRunError& error) {
+    err << "error: " << ErrorBoxText(error.what()) << std::endl;
+    return kExitRunFailed;
+  }
+
+  TLabRun run;
+  try {
+    TLabControl control;
+    control.jobs = options.jobs;
+    std::optional<TProgressCounter> counter;
+    std::optional<TProgressLine> line;
+    if (options.progress || stderrIsTerminal) {
+      const TTrialRange trials = options.params.slice
+                                     ? SliceTrials(options.params.trials, *options.params.slice)
+                                     : TTrialRange{0, options.params.trials};
+      const uint64_t perTrial = options.params.samples * sources.size();
+      counter.emplace();
+      line.emplace(*counter, trials.count, perTrial, err);
+      control.progress = [&counter, perTrial, shown = uint32_t{0}](uint32_t done,
+                                                                   uint32_t) mutable {
+        counter->AddTrials(done - shown);
+        counter->AddSamples(uint64_t{done - shown} * perTrial);
+        shown = done;
+      };
+    }
+    run = RunLab(options.params, sources, control);
+  } catch (const EInterrupted&) {
+    return kInterruptedStatus;
+  } catch (const std::exception& error) {
+    err << "error: " << ErrorBoxText(error.what()) << std::endl;
+    return kExitRunFailed;
+  }
+  run.streamFormat = StreamFormatText(options.stream);
+  WriteRun(run, options.format, options.detail, out);
+  return VerdictStatus(run);
+}
+
+// merge [--format F] [--detail] PART...: the parts of a sliced run printed as the whole run.
+int RunLabMerge(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  CLI::App app("rngchisq-cli merge", "merge");
+  app.set_help_flag();
+  std::string format = "text";
+  std::vector<std::string> paths;
+  bool detail = false;
+  app.add_option("parts", paths);
+  app.add_option("--format", format);
+  app.add_flag("--detail", detail);
+  std::vector<TLabPart> parts;
+  TOutputFormat outputFormat = TOutputFormat::Text;
+  try {
+    app.parse(std::vector<std::string>(args.rbegin(), args.rend() - 1));
+    outputFormat = ParseFormat(format);
+    if (paths.empty()) throw TLabArgumentError("merge takes the parts of one run: PART...");
+  } catch (const CLI::ParseError& error) {
+    err << "error: " << error.what() << std::endl;
+    return kExitBadArguments;
+  } catch (const TLabArgumentError& error) {
+    err << "error: " << error.what() << std::endl;
+    return kExitBadArguments;
+  }
+  for (const std::string& path : paths) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (!in) {
+      err << "error: cannot read " << path << ": " << std::strerror(errno) << '.' << std::endl;
+      return kExitRunFailed;
+    }
+    parts.push_back({path, text.str()});
+  }
+  TLabRun run;
+  try {
+    run = MergeLabParts(parts);
+  } catch (const TLabArgumentError& error) {
+    err << "error: " << error.what() << std::endl;
+    return kExitBadArguments;
+  }
+  WriteRun(run, outputFormat, detail, out);
+  return VerdictStatus(run);
+}
+
+}  // namespace
+
+bool IsLabCommand(const std::vector<std::string>& args) {
+  return !args.empty() && (args[0] == "generators" || args[0] == "test" || args[0] == "merge");
+}
+
+int RunLabCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+                  bool stderrIsTerminal) {
+  if (args[0] == "test") return RunLabTest(args, out, err, stderrIsTerminal);
+  if (args[0] == "merge") return RunLabMerge(args, out, err);
+  if (args.size() > 1) {
+    err << "error: generators takes no arguments" << std::endl;
+    return kExitBadArguments;
+  }
+  ListGenerators(out);
+  return kExitSuccess;
+}
+
+std::string LabUsage() {
+  return "usage: rngchisq-cli generators\n"
+         "       rngchisq-cli test VIEW [options] SOURCE [SOURCE]\n"
+         "  generators   list the named generators with their ranges\n"
+         "  test         chi-square tests of one or two sources side by side\n"
+         "views:\n"
+         "  bins     one value into one of B bins\n"
+         "  pairs    two successive values into B^2 cells (B up to 4096)\n"
+         "  triples  three successive values into B^3 cells (B up to 256)\n"
+         "  bytes    the bytes of the raw output into 256 cells\n"
+         "sources:\n"
+         "  NAME@SEED    a named generator with a decimal seed (NAME alone: seed from the clock)\n"
+         "  PATH         a binary file of little-endian words\n"
+         "  -            standard input\n"
+         "options of test (before or after the sources):\n"
+         "  --bins B        bins per value, 2 to 65536 (default 10)\n"
+         "  --trials T      trials, 1 to 1000000 (default 100)\n"
+         "  --samples N     samples per trial, 1 to 4294967295 (default 100000)\n"
+         "  --level L       a source fails when a second-level p is below L (default 0.0001)\n"
+         "  --word W        bits per word of a binary stream: 8, 16, 32 or 64 (default 32)\n"
+         "  --text LO..HI   streams are text, one integer in LO..HI per line\n"
+         "  --format F      text, json or csv (default text)\n"
+         "  --detail        one line per trial\n"
+         "  --jobs J        workers, 1 to 4096 (default: one per core)\n"
+         "  --progress      a progress line on stderr (the default when stderr is a terminal)\n"
+         "  --slice K/M     run only the K-th of M equal blocks of trials and write it as a part\n"
+         "                  for merge (with --format json; every generator needs its seed)\n"
+         "       rngchisq-cli merge [--format F] [--detail] PART...\n"
+         "  merge        the parts of a sliced run (any order) printed as the whole run prints\n"
+         "Exit status: 0 every source passes, 3 a source fails, 1 the run could not be done,\n"
+         "2 bad arguments.\n";
+}

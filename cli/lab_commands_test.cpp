@@ -1,0 +1,201 @@
+// The lab's commands of the runner as a user starts them: output, messages and exit status.
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "cli/runner_testing.h"
+#include "lab/generators.h"
+#include "lab/lab_testing.h"
+
+namespace {
+
+size_t Lines(const std::string& text) { return static_cast<size_t>(std::count(text.begin(), text.end(), '\n')); }
+
+TEST(CliLab, GeneratorsListsTheWholeCatalogue) {
+  const TRun run = RunCli({"generators"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(Lines(run.out), GeneratorCatalogue().size());
+  for (const char* line : {"randu ", "mt19937 ", "ranlxd2 ", "slatec ", "pcg64 ", "std_knuth_b "})
+    EXPECT_NE(run.out.find(line), std::string::npos) << line;
+  const size_t randu = run.out.find("\nrandu ");
+  ASSERT_NE(randu, std::string::npos);
+  EXPECT_NE(run.out.substr(randu, run.out.find('\n', randu + 1) - randu).find(" 1..2147483647 "),
+            std::string::npos);
+}
+
+TEST(CliLab, ExitStatusFollowsTheVerdicts) {
+  const struct {
+    std::vector<std::string> args;
+    int status;
+  } cases[] = {
+      {{"test", "triples", "--bins", "16", "randu@1", "--trials", "5"}, 3},
+      {{"test", "bins", "--bins", "16", "--trials", "20", "randu@1"}, 0},
+      {{"test", "--trials", "20", "pairs", "mt19937@5", "randu@1", "--samples", "20000"}, 0},
+      {{"test", "triples", "mt19937@5", "--bins", "16", "randu@1", "--trials", "3"}, 3},
+  };
+  for (const auto& c : cases) {
+    const TRun run = RunCli(c.args);
+    EXPECT_EQ(run.status, c.status) << run.out << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_NE(run.out.find("randu@1"), std::string::npos);
+  }
+}
+
+TEST(CliLab, ClockSeedsAreReportedAndRepeatTheRun) {
+  const TRun first = RunCli({"test", "bins", "mt19937", "--trials", "3", "--format", "csv"});
+  ASSERT_EQ(first.status, 0) << first.err;
+  ASSERT_EQ(first.err.rfind("seeds: mt19937@", 0), 0u) << first.err;
+  const std::string seeded = first.err.substr(7, first.err.size() - 8);
+  const TRun again = RunCli({"test", "bins", seeded, "--trials", "3", "--format", "csv"});
+  EXPECT_EQ(again.out, first.out);
+  EXPECT_EQ(again.err, "");
+}
+
+TEST(CliLab, JsonAndCsvCarryEveryTrial) {
+  const std::vector<uint8_t> bytes = FixedBytes(80000, 3);
+  const TTempFile file("cli.bin", bytes);
+  const TRun json = RunCli({"test", "bins", "--format", "json", "pcg32@9", file.Path(),
+                            "--trials", "4", "--samples", "5000", "--word", "16"});
+  ASSERT_EQ(json.status, 0) << json.err;
+  const nlohmann::json result = nlohmann::json::parse(json.out);
+  for (const char* key : {"view", "bins", "cells", "trials", "samples", "level", "sources"})
+    EXPECT_TRUE(result.contains(key)) << key;
+  EXPECT_EQ(result["view"], "bins");
+  EXPECT_EQ(result["cells"], 10);
+  ASSERT_EQ(result["sources"].size(), 2u);
+  const nlohmann::json& generator = result["sources"][0];
+  const nlohmann::json& stream = result["sources"][1];
+  EXPECT_EQ(generator["name"], "pcg32@9");
+  EXPECT_EQ(generator["seed"], 9);
+  EXPECT_TRUE(stream["seed"].is_null());
+  for (const nlohmann::json* source : {&generator, &stream}) {
+    EXPECT_EQ((*source)["chi_square"].size(), 4u);
+    EXPECT_EQ((*source)["p_value"].size(), 4u);
+    EXPECT_TRUE((*source)["ks"]["p_value"].is_number());
+    EXPECT_TRUE((*source)["ad"]["statistic"].is_number());
+    EXPECT_EQ((*source)["verdict"], "pass");
+  }
+
+  const TRun one = RunCli({"test", "bins", "--format", "json", "pcg32@9", "--trials", "1"});
+  const nlohmann::json single = nlohmann::json::parse(one.out);
+  EXPECT_TRUE(single["sources"][0]["ks"].is_null());
+  EXPECT_TRUE(single["sources"][0]["ad"].is_null());
+
+  const TRun csv = RunCli({"test", "bins", "--format", "csv", "pcg32@9", file.Path(),
+                           "--trials", "4", "--samples", "5000", "--word", "16"});
+  EXPECT_EQ(csv.out.substr(0, csv.out.find('\n')), "source,trial,chi_square,p_value");
+  EXPECT_EQ(Lines(csv.out), 1u + 2 * 4);
+  // The CSV's numbers are the JSON's.
+  std::istringstream rows(csv.out);
+  std::string row;
+  std::getline(rows, row);
+  std::getline(rows, row);
+  EXPECT_EQ(row, "pcg32@9,1," + generator["chi_square"][0].dump() + "," +
+                     generator["p_value"][0].dump());
+}
+
+TEST(CliLab, PipesAndTextAreRead) {
+  std::string text;
+  uint64_t state = 5;
+  for (int i = 0; i < 20000; ++i) {
+    text += ' ';
+    text += std::to_string(static_cast<int64_t>(SplitMix64(state) % 21) - 10);
+    text += "\n\n";
+  }
+  const TTempFile input("pipe.txt", text);
+  const TRun run = RunCli({"test", "bins", "-", "--text", "-10..10", "--bins", "7", "--trials",
+                           "4", "--samples", "5000", "--format", "json"},
+                          "C", input.Path());
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(nlohmann::json::parse(run.out)["sources"][0]["name"], "-");
+}
+
+TEST(CliLab, SeparatorsFollowTheLocale) {
+  const TRun run = RunCli({"test", "bins", "mt19937@1", "--trials", "2", "--samples", "20000",
+                           "--detail"},
+                          "de_DE.UTF-8");
+  ASSERT_EQ(run.status, 0);
+  EXPECT_NE(run.out.find("2 trials of 20.000 samples"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("level 0,000100"), std::string::npos) << run.out;
+}
+
+TEST(CliLab, RunsThatCannotBeDoneSayWhyWithStatusOne) {
+  const TTempFile shortFile("short.bin", FixedBytes(4000, 1));  // 1000 words of 32 bits
+  const TTempFile badText("bad.txt", "1\n 2 \n\n3x\n4\n");
+  const TTempFile highText("high.txt", "1\n2\n10\n");
+  const struct {
+    std::vector<std::string> args;
+    std::string message;
+  } cases[] = {
+      {{"test", "bins", "/nonexistent/x.bin"},
+       "error: cannot open /nonexistent/x.bin: No such file or directory.\n"},
+      {{"test", "triples", shortFile.Path(), "--trials", "10", "--samples", "100000"},
+       "error: " + shortFile.Path() +
+           ": input ended after 1000 values; 10 trials of 100000 triples need 3000000.\n"},
+      {{"test", "bytes", shortFile.Path(), "--trials", "2", "--samples", "3000"},
+       "error: " + shortFile.Path() + ": input ended after 4000 bytes; 2 trials of 3000 bytes need 6000.\n"},
+      {{"test", "bins", "--text", "0..9", badText.Path()},
+       "error: " + badText.Path() + " line 4: '3x' is not an integer in 0..9.\n"},
+      {{"test", "bins", "--text", "0..9", highText.Path()},
+       "error: " + highText.Path() + " line 3: '10' is not an integer in 0..9.\n"},
+      {{"test", "bins", "-", "--trials", "2", "--samples", "10"},
+       "error: -: input ended after 0 values; 2 trials of 10 values need 20.\n"},
+  };
+  for (const auto& c : cases) {
+    const TRun run = RunCli(c.args);
+    EXPECT_EQ(run.status, 1) << c.message;
+    EXPECT_EQ(run.err, c.message);
+    EXPECT_EQ(run.out, "");
+  }
+}
+
+TEST(CliLab, BadArgumentsSayWhatWithStatusTwo) {
+  const struct {
+    std::vector<std::string> args;
+    std::string message;  // the start of the message
+  } cases[] = {
+      {{"test", "quads", "mt19937@1"}, "unknown view 'quads': use bins, pairs, triples or bytes"},
+      {{"test", "bins", "mt19938@1"}, "unknown generator 'mt19938'; nearest: mt19937"},
+      {{"test", "bins", "mtwister"}, "unknown generator 'mtwister'; nearest:"},
+      {{"test", "bins", "--word", "12", "x.bin"}, "--word takes 8, 16, 32 or 64"},
+      {{"test", "bins", "--bins", "1", "mt19937@1"}, "--bins takes an integer from 2 to 65536"},
+      {{"test", "bins", "--bins", "65537", "mt19937@1"}, "--bins takes an integer from 2 to 65536"},
+      {{"test", "pairs", "--bins", "4097", "mt19937@1"},
+       "--bins takes an integer from 2 to 4096 for the pairs view"},
+      {{"test", "triples", "--bins", "257", "mt19937@1"},
+       "--bins takes an integer from 2 to 256 for the triples view"},
+      {{"test", "bytes", "randu@1"},
+       "the bytes view needs a source whose values cover 2^8, 2^16, 2^32 or 2^64 values "
+       "exactly, and randu@1 gives 1..2147483647"},
+      {{"test", "bins", "--trials", "0", "mt19937@1"}, "--trials takes an integer from 1 to 1000000"},
+      {{"test", "bins", "--samples", "x", "mt19937@1"}, "--samples takes an integer from 1"},
+      {{"test", "bins", "--level", "0.7", "mt19937@1"}, "--level takes a number between 0 and 0.5"},
+      {{"test", "bins", "--format", "xml", "mt19937@1"}, "--format takes text, json or csv"},
+      {{"test", "bins", "--text", "9..1", "-"}, "--text takes LO..HI"},
+      {{"test", "bins"}, "test takes one or two sources"},
+      {{"test", "bins", "mt19937@1", "pcg32@1", "pcg64@1"}, "test takes one or two sources"},
+      {{"test", "bins", "-", "-"}, "standard input can be one source only"},
+      {{"test"}, "missing view"},
+      {{"generators", "x"}, "generators takes no arguments"},
+  };
+  for (const auto& c : cases) {
+    const TRun run = RunCli(c.args);
+    EXPECT_EQ(run.status, 2) << c.message;
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err.rfind("error: " + c.message, 0), 0u) << run.err;
+    EXPECT_EQ(Lines(run.err), 1u) << run.err;
+  }
+}
+
+TEST(CliLab, HelpNamesTheLabsCommands) {
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--help"}, {"test", "--help"}}) {
+    const TRun run = RunCli(args);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_NE(run.out.find("rngchisq-cli test VIEW [options] SOURCE [SOURCE]"), std::string::npos);
+    EXPECT_NE(run.out.find("rngchisq-cli generators"), std::string::npos);
+  }
+}
+
+}  // namespace
