@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "cli/exit_status.h"
+#include "lab/bit_window.h"
 #include "lab/generators.h"
 #include "lab/integer_text.h"
 #include "lab/lab_errors.h"
@@ -20,6 +21,7 @@
 #include "lab/lab_run.h"
 #include "lab/merge.h"
 #include "lab/sources.h"
+#include "lab/test_catalogue.h"
 #include "parallel/progress.h"
 #include "platform/error_text.h"
 #include "platform/interrupt.h"
@@ -31,6 +33,7 @@ enum class TOutputFormat { Text, Json, Csv };
 struct TLabOptions {
   TLabParams params;
   std::vector<TSourceSpec> sources;
+  std::optional<TBitWindow> bits;  // the sources' values through a window
   TStreamFormat stream;
   TOutputFormat format = TOutputFormat::Text;
   bool detail = false;
@@ -46,6 +49,20 @@ uint64_t IntegerOption(const std::string& name, const std::string& text, uint64_
     throw TLabArgumentError(name + " takes an integer from " + std::to_string(min) + " to " +
                             std::to_string(max));
   return static_cast<uint64_t>(*value);
+}
+
+// The values of the options given for a test (a text each, empty when not given) as numbers.
+std::map<std::string, Extended> TestOptionValues(const std::map<std::string, std::string>& given) {
+  std::map<std::string, Extended> values;
+  for (const auto& [name, text] : given) {
+    if (text.empty()) continue;
+    char* end = nullptr;
+    const long double value = std::strtold(text.c_str(), &end);
+    if (end != text.c_str() + text.size() || !std::isfinite(value))
+      throw TLabArgumentError("--" + name + " takes a number");
+    values[name] = value;
+  }
+  return values;
 }
 
 // The two 64-bit integers of a text "A<separator>B", none for each that is not one.
@@ -117,7 +134,8 @@ TOutputFormat ParseFormat(const std::string& format) {
 TLabOptions ParseLabTest(const std::vector<std::string>& args) {
   CLI::App app("rngchisq-cli test", "test");
   app.set_help_flag();
-  std::string viewText, bins, trials, samples, level, word, text, format = "text", jobs, slice;
+  std::string viewText, bins, trials, samples, level, word, text, format = "text", jobs, slice,
+      bits;
   std::vector<std::string> sources;
   bool help = false, detail = false, progress = false;
   app.add_flag("-h,--help", help);
@@ -134,6 +152,13 @@ TLabOptions ParseLabTest(const std::vector<std::string>& args) {
   app.add_option("--jobs", jobs);
   app.add_flag("--progress", progress);
   app.add_option("--slice", slice);
+  app.add_option("--bits", bits);
+  // The options of every test, by name; each test takes its own.
+  std::map<std::string, std::string> testOptions;
+  for (const TTestInfo& test : TestCatalogue())
+    for (const TTestOption& option : test.options)
+      if (option.name != "bins" && !testOptions.contains(option.name))
+        app.add_option("--" + option.name, testOptions[option.name]);
   std::vector<std::string> reversed(args.rbegin(), args.rend() - 1);  // without "test"
   try {
     app.parse(reversed);
@@ -148,13 +173,30 @@ TLabOptions ParseLabTest(const std::vector<std::string>& args) {
   options.progress = progress;
   if (!jobs.empty()) options.jobs = static_cast<unsigned>(IntegerOption("--jobs", jobs, 1, 4096));
   if (viewText.empty())
-    throw TLabArgumentError("missing view: bins, pairs, triples or bytes (see --help)");
-  const std::optional<TLabView> view = ParseView(viewText);
-  if (!view)
-    throw TLabArgumentError("unknown view '" + viewText + "': use bins, pairs, triples or bytes");
+    throw TLabArgumentError("missing view or test: bins, pairs, triples, bytes or a test of "
+                            "`rngchisq-cli tests` (see --help)");
   TLabParams& p = options.params;
-  p.view = *view;
-  if (!bins.empty()) {
+  const std::optional<TLabView> view = ParseView(viewText);
+  if (const TTestInfo* test = FindTest(viewText)) {
+    p.test = test->name;
+    if (!bins.empty()) testOptions["bins"] = bins;
+    p.options = TestArgs(*test, TestOptionValues(testOptions));
+  } else if (!view) {
+    throw TLabArgumentError("unknown view or test '" + viewText +
+                            "': use bins, pairs, triples, bytes or a test of "
+                            "`rngchisq-cli tests`");
+  } else {
+    for (const auto& [name, value] : testOptions)
+      if (!value.empty())
+        throw TLabArgumentError("--" + name + " does not apply to the " + viewText + " view");
+    p.view = *view;
+  }
+  if (!bits.empty()) {
+    options.bits = ParseBitWindow(bits);
+    if (!options.bits)
+      throw TLabArgumentError("--bits takes LO..HI, bits 0 (the lowest) to 63 with LO <= HI");
+  }
+  if (!bins.empty() && p.test.empty()) {
     if (p.view == TLabView::Bytes)
       throw TLabArgumentError("--bins does not apply to the bytes view (256 cells)");
     p.bins = static_cast<uint32_t>(IntegerOption("--bins", bins, 2, 65536));
@@ -188,6 +230,18 @@ TLabOptions ParseLabTest(const std::vector<std::string>& args) {
   if (sources.size() == 2 && sources[0] == "-" && sources[1] == "-")
     throw TLabArgumentError("standard input can be one source only");
   return options;
+}
+
+// Lists the tests: name, sample, what it catches, and each option with its default.
+void ListTests(std::ostream& out) {
+  for (const TTestInfo& test : TestCatalogue()) {
+    out << test.name << ": " << test.sample << "\n  catches " << test.catches << '\n';
+    for (const TTestOption& option : test.options)
+      out << "  --" << option.name << " (default " << TestOptionText(option, option.defaultValue)
+          << "): " << option.help << '\n';
+  }
+  out << "Every test takes the options of the views (--trials, --samples, --level, --bits, "
+         "--format, --detail, --jobs, --slice).\n";
 }
 
 // Lists the catalogue: name, range and description, aligned.
@@ -229,6 +283,7 @@ int RunLabTest(const std::vector<std::string>& args, std::ostream& out, std::ost
     if (!seeds.empty()) err << "seeds:" << seeds << std::endl;
     for (const TSourceSpec& spec : options.sources) {
       opened.push_back(OpenSource(spec, options.stream));
+      if (options.bits) opened.back() = OpenBitWindow(std::move(opened.back()), *options.bits);
       sources.push_back(opened.back().get());
     }
     CheckLabParams(options.params, sources);
@@ -319,13 +374,22 @@ int RunLabMerge(const std::vector<std::string>& args, std::ostream& out, std::os
 }  // namespace
 
 bool IsLabCommand(const std::vector<std::string>& args) {
-  return !args.empty() && (args[0] == "generators" || args[0] == "test" || args[0] == "merge");
+  return !args.empty() && (args[0] == "generators" || args[0] == "tests" || args[0] == "test" ||
+                           args[0] == "merge");
 }
 
 int RunLabCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
                   bool stderrIsTerminal) {
   if (args[0] == "test") return RunLabTest(args, out, err, stderrIsTerminal);
   if (args[0] == "merge") return RunLabMerge(args, out, err);
+  if (args[0] == "tests") {
+    if (args.size() > 1) {
+      err << "error: tests takes no arguments" << std::endl;
+      return kExitBadArguments;
+    }
+    ListTests(out);
+    return kExitSuccess;
+  }
   if (args.size() > 1) {
     err << "error: generators takes no arguments" << std::endl;
     return kExitBadArguments;
@@ -336,8 +400,10 @@ int RunLabCommand(const std::vector<std::string>& args, std::ostream& out, std::
 
 std::string LabUsage() {
   return "usage: rngchisq-cli generators\n"
-         "       rngchisq-cli test VIEW [options] SOURCE [SOURCE]\n"
+         "       rngchisq-cli tests\n"
+         "       rngchisq-cli test VIEW|TEST [options] SOURCE [SOURCE]\n"
          "  generators   list the named generators with their ranges\n"
+         "  tests        list the tests beyond the views, their options and what they catch\n"
          "  test         chi-square tests of one or two sources side by side\n"
          "views:\n"
          "  bins     one value into one of B bins\n"
@@ -350,6 +416,9 @@ std::string LabUsage() {
          "  -            standard input\n"
          "options of test (before or after the sources):\n"
          "  --bins B        bins per value, 2 to 65536 (default 10)\n"
+         "  --bits LO..HI   take bits LO to HI (0 the lowest) of each value's offset from the\n"
+         "                  source's minimum as the value (a source of 2^k values)\n"
+         "  --NAME VALUE    a test's option (see tests)\n"
          "  --trials T      trials, 1 to 1000000 (default 100)\n"
          "  --samples N     samples per trial, 1 to 4294967295 (default 100000)\n"
          "  --level L       a source fails when a second-level p is below L (default 0.0001)\n"

@@ -60,6 +60,14 @@ std::string CsvField(const std::string& text) {
 
 nlohmann::json Number(Extended value) { return static_cast<double>(value); }
 
+// A test's options as the header shows them: "from 0, to 0.0625, classes 64, ".
+std::string TestOptionsText(const TLabParams& p) {
+  std::string text;
+  for (const TTestOption& option : FindTest(p.test)->options)
+    text += option.name + " " + TestOptionText(option, p.options.at(option.name)) + ", ";
+  return text;
+}
+
 }  // namespace
 
 void WriteLabText(const TLabRun& run, bool detail, const TLabLineSink& out) {
@@ -68,11 +76,13 @@ void WriteLabText(const TLabRun& run, bool detail, const TLabLineSink& out) {
   for (const TLabSourceResult& source : run.sources)
     sources += (sources.empty() ? "" : ", ") + source.name;
   const std::string bins = p.view == TLabView::Bytes ? "" : CountText(p.bins) + " bins, ";
-  out(std::string("view ") + ViewName(p.view) + ": " + bins + CountText(run.cells) + " cells, " + CountText(p.trials) + " trials of " +
+  const std::string what = p.test.empty() ? std::string("view ") + ViewName(p.view) + ": " + bins
+                                          : "test " + p.test + ": " + TestOptionsText(p);
+  out(what + CountText(run.cells) + " cells, " + CountText(p.trials) + " trials of " +
       CountText(p.samples) + " samples, level " + ProbabilityText(p.level));
   out("sources: " + sources);
   const Extended expected = static_cast<Extended>(p.samples) / static_cast<Extended>(run.cells);
-  if (expected < kFewExpected)
+  if (p.test.empty() && expected < kFewExpected)
     out("note: " + Format("%.2f", {expected}) + " samples expected per cell, fewer than " +
         Format("%d", {static_cast<int>(kFewExpected)}) +
         ": the chi-square probabilities are rough, and the second level may fail a good source");
@@ -141,7 +151,7 @@ std::string LabJson(const TLabRun& run) {
     }
     sources.push_back(entry);
   }
-  nlohmann::json result = {{"view", ViewName(p.view)},
+  nlohmann::json result = {{"view", p.test.empty() ? nlohmann::json(ViewName(p.view)) : nlohmann::json(nullptr)},
                            {"bins", p.bins},
                            {"cells", run.cells},
                            {"trials", p.trials},
@@ -150,6 +160,17 @@ std::string LabJson(const TLabRun& run) {
                            {"level", Number(p.level)},
                            {"degrees_of_freedom", run.cells - 1},
                            {"sources", sources}};
+  if (!p.test.empty()) {
+    result["test"] = p.test;
+    nlohmann::json options = nlohmann::json::object();
+    for (const TTestOption& option : FindTest(p.test)->options) {
+      const Extended value = p.options.at(option.name);
+      options[option.name] =
+          option.fraction ? Number(value) : nlohmann::json(static_cast<uint64_t>(value));
+    }
+    result["options"] = options;
+    result.erase("bins");
+  }
   if (p.slice) {
     result["slice"] = {{"index", p.slice->index},
                        {"count", p.slice->count},

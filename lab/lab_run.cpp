@@ -387,13 +387,19 @@ void CheckLabParams(const TLabParams& params, const std::vector<TValueSource*>& 
   if (params.trials < 1) throw TLabArgumentError("--trials takes an integer from 1");
   if (params.samples < 1) throw TLabArgumentError("--samples takes an integer from 1");
   if (!params.test.empty()) {
+    std::vector<size_t> cells;
     for (TValueSource* source : sources) {
-      const std::unique_ptr<TLabTest> test = MakeRunTest(params, source->Range());
-      if (test->Probabilities().size() > kMaxCells)
-        throw TLabArgumentError(params.test + ": " + std::to_string(test->Probabilities().size()) +
+      cells.push_back(MakeRunTest(params, source->Range())->Probabilities().size());
+      if (cells.back() > kMaxCells)
+        throw TLabArgumentError(params.test + ": " + std::to_string(cells.back()) +
                                 " cells are more than the " + std::to_string(kMaxCells) +
                                 " a run may have");
     }
+    if (cells.size() == 2 && cells[0] != cells[1])
+      throw TLabArgumentError("the " + params.test + " test has " + std::to_string(cells[0]) +
+                              " cells for " + sources[0]->Name() + " and " +
+                              std::to_string(cells[1]) + " for " + sources[1]->Name() +
+                              ", whose ranges differ: test them one at a time");
     return;
   }
   if (params.view != TLabView::Bytes && (params.bins < 2 || params.bins > MaxBins(params.view)))

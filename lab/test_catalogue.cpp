@@ -1,10 +1,11 @@
 #include "lab/test_catalogue.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "lab/lab_errors.h"
 #include "lab/tests/tests.h"
-#include "platform/format.h"
 
 const std::vector<TTestInfo>& TestCatalogue() {
   static const std::vector<TTestInfo> catalogue = {
@@ -20,6 +21,13 @@ const TTestInfo* FindTest(const std::string& name) {
   return nullptr;
 }
 
+std::string TestOptionText(const TTestOption& option, Extended value) {
+  if (!option.fraction) return std::to_string(static_cast<uint64_t>(value));
+  char text[40];
+  std::snprintf(text, sizeof text, "%.10Lg", value);
+  return text;
+}
+
 TTestArgs TestArgs(const TTestInfo& test, const std::map<std::string, Extended>& given) {
   TTestArgs args;
   for (const TTestOption& option : test.options) args[option.name] = option.defaultValue;
@@ -33,8 +41,7 @@ TTestArgs TestArgs(const TTestInfo& test, const std::map<std::string, Extended>&
       throw TLabArgumentError(
           "--" + name + " of the " + test.name + " test takes " +
           (option->fraction ? std::string("a number") : std::string("an integer")) + " from " +
-          Format(option->fraction ? "%.4f" : "%.0f", {option->min}) + " to " +
-          Format(option->fraction ? "%.4f" : "%.0f", {option->max}));
+          TestOptionText(*option, option->min) + " to " + TestOptionText(*option, option->max));
     args[name] = value;
   }
   return args;

@@ -40,6 +40,9 @@ const std::vector<TTestInfo>& TestCatalogue();
 // The entry of a name, or none.
 const TTestInfo* FindTest(const std::string& name);
 
+// An option's value as the output writes it: an integer, or a fraction in shortest form.
+std::string TestOptionText(const TTestOption& option, Extended value);
+
 // The options of a test with their defaults, then the values given (by name) checked against
 // each option's range: TLabArgumentError for an unknown option or a value out of range.
 TTestArgs TestArgs(const TTestInfo& test, const std::map<std::string, Extended>& given);

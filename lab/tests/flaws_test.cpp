@@ -31,6 +31,12 @@ std::unique_ptr<TValueSource> Words(std::function<uint64_t()> next, uint64_t spa
   return std::make_unique<TFunctionSource>(span, std::move(next));
 }
 
+std::string FlawName(const ::testing::TestParamInfo<TFlawCase>& info) {
+  std::string name = info.param.test;
+  for (char& c : name) c = c == '-' ? '_' : c;
+  return name;
+}
+
 class FlawTest : public ::testing::TestWithParam<TFlawCase> {};
 
 TEST_P(FlawTest, FailsTheFlawAndPassesGoodWords) {
@@ -126,6 +132,6 @@ INSTANTIATE_TEST_SUITE_P(
                     return OpenBitWindow(
                         Words([x = uint64_t{1}]() mutable { return XorShift32(x); }), {31, 31});
                   }}),
-    [](const ::testing::TestParamInfo<TFlawCase>& info) { return info.param.test == "weight-pairs" ? std::string("weight_pairs") : info.param.test; });
+    FlawName);
 
 }  // namespace
