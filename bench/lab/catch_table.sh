@@ -2,7 +2,8 @@
 # The catch table: every flawed and good generator against the tests at fixed settings, one
 # line per generator and setting: GENERATOR SEED SETTING VERDICT MB. Verdicts: pass, fail, or
 # "n/a" when the setting does not apply to the source (a bit window of a range that is not
-# 2^k values). Usage: catch_table.sh BUILD_DIR [SEEDS] > table.txt (SEEDS for the good ones).
+# 2^k values). Usage: catch_table.sh BUILD_DIR [SEEDS [GENERATOR...]] > table.txt (SEEDS for the
+# good ones; GENERATORs to run only those).
 set -uo pipefail
 build=${1:?build directory}
 seeds=${2:-20}
@@ -28,11 +29,11 @@ settings=(
 flawed=(borosh13 coveyou fishman18 lecuyer21 minstd r250 rand rand48 randu ran0 ranf slatec
         taus taus2 taus113 transputer tt800 uni vax waterman14)
 streamsNamed=(randu32 lcg32 xorshift32 counter)
-good=(mt19937 ranlxd2 pcg32 pcg64 std_mt19937_64)
+good=(mt19937 ranlxd2 pcg32 pcg64 std_mt19937_64 urandom)
 
 run() {  # run GENERATOR SEED SETTING: one line
   local gen=$1 seed=$2 name=${3%%|*} args=${3#*|} out status
-  if [[ " ${streamsNamed[*]} " == *" $gen "* ]]; then
+  if [[ " $streamList " == *" $gen "* ]]; then
     out=$("$streams" "$gen" "$seed" 300000000 2>/dev/null | "$cli" test $args --jobs 2 --format json - 2>&1)
   elif [ "$gen" = urandom ]; then
     out=$("$cli" test $args --jobs 2 --format json /dev/urandom 2>&1)
@@ -46,13 +47,21 @@ run() {  # run GENERATOR SEED SETTING: one line
 }
 export -f run
 export cli streams
-export streamsNamed="${streamsNamed[*]}"
+export streamList="${streamsNamed[*]}"
 
+shift $(($# > 1 ? 2 : 1))
+if [ $# -gt 0 ]; then  # only the generators named
+  only=" $* "
+  keep() { local kept=() g; for g in "$@"; do [[ $only == *" $g "* ]] && kept+=("$g"); done; echo "${kept[@]}"; }
+  read -ra flawed <<< "$(keep "${flawed[@]}")"
+  read -ra streamsNamed <<< "$(keep "${streamsNamed[@]}")"
+  read -ra good <<< "$(keep "${good[@]}" urandom)"
+fi
 {
   for gen in "${flawed[@]}" "${streamsNamed[@]}"; do
     for s in "${settings[@]}"; do echo "$gen|1|$s"; done
   done
-  for gen in "${good[@]}" urandom; do
+  for gen in "${good[@]}"; do
     for ((seed = 1; seed <= seeds; ++seed)); do
       for s in "${settings[@]}"; do echo "$gen|$seed|$s"; done
     done

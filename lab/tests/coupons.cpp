@@ -39,25 +39,21 @@ class TCouponsTest final : public TLabTest {
   uint64_t UnitsPerSample() const override { return 0; }
   TTrialRead CountTrial(TValueSource& source, uint64_t N, uint32_t* counts,
                         const TStopCheck& stopped) const override {
-    std::vector<uint32_t> seenIn(d_, 0);  // the collection that last hit each bin
-    uint32_t collection = 1, missing = d_, length = 0;
+    // The bins hit so far, a bit each (d <= 64).
+    const uint64_t all = d_ == 64 ? ~uint64_t{0} : (uint64_t{1} << d_) - 1;
+    uint64_t seen = 0;
+    uint32_t length = 0;
     const uint32_t d = d_, t = t_;
     return CountSamplesInOrder(source, N, stopped, [&](const uint64_t* v, size_t n,
                                                        uint64_t& left) {
       binner_.WithBinFunction([&](const auto& bin) {
         for (size_t i = 0; i < n; ++i) {
           ++length;
-          uint32_t& seen = seenIn[bin(v[i])];
-          if (seen == collection) continue;
-          seen = collection;
-          if (--missing > 0) continue;
+          seen |= uint64_t{1} << bin(v[i]);
+          if (seen != all) continue;
           ++counts[(length < t ? length : t) - d];
-          missing = d;
+          seen = 0;
           length = 0;
-          if (++collection == 0) {
-            std::fill(seenIn.begin(), seenIn.end(), 0u);
-            collection = 1;
-          }
           if (--left == 0) return;
         }
       });

@@ -88,6 +88,8 @@ INSTANTIATE_TEST_SUITE_P(
         TEnumerationCase{"rank", {{"size", 4}}, 2, 16},  // a row from several values
         TEnumerationCase{"weight", {}, 16, 1},
         TEnumerationCase{"weight", {}, 15, 1},  // 2^k - 1 values
+        TEnumerationCase{"weight", {}, 4093, 1},
+        TEnumerationCase{"weight-pairs", {}, 6, 2},
         TEnumerationCase{"weight-pairs", {}, 8, 2},
         TEnumerationCase{"complexity", {{"length", 16}}, 2, 16},
         TEnumerationCase{"complexity", {{"length", 17}}, 8, 6},  // bits of 3-bit values

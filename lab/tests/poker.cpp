@@ -3,6 +3,7 @@
 // by the collision law of k values in d cells (r = k - collisions).
 
 #include <algorithm>
+#include <bit>
 
 #include "lab/binning.h"
 #include "lab/tests/test_support.h"
@@ -25,9 +26,19 @@ class TPokerTest final : public TLabTest {
   uint64_t UnitsPerSample() const override { return k_; }
   TTrialRead CountTrial(TValueSource& source, uint64_t N, uint32_t* counts,
                         const TStopCheck& stopped) const override {
+    const uint32_t k = k_;
+    if (d_ <= 64)  // the bins of a hand as the bits of a word
+      return CountFixedSamples(source, k, N, stopped, [&](const uint64_t* v, size_t samples) {
+        binner_.WithBinFunction([&](const auto& bin) {
+          for (size_t s = 0; s < samples; ++s, v += k) {
+            uint64_t seen = 0;
+            for (uint32_t i = 0; i < k; ++i) seen |= uint64_t{1} << bin(v[i]);
+            ++counts[std::popcount(seen) - 1];
+          }
+        });
+      });
     std::vector<uint32_t> seenIn(d_, 0);  // the hand that last hit each bin
     uint32_t hand = 0;
-    const uint32_t k = k_;
     return CountFixedSamples(source, k, N, stopped, [&](const uint64_t* v, size_t samples) {
       binner_.WithBinFunction([&](const auto& bin) {
         for (size_t s = 0; s < samples; ++s, v += k) {

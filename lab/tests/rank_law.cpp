@@ -31,16 +31,18 @@ uint32_t RankGF2(uint64_t* matrix, uint32_t rows, uint32_t columns) {
   const uint64_t words = (columns + 63) / 64;
   uint32_t rank = 0;
   for (uint32_t c = 0; c < columns && rank < rows; ++c) {
-    const uint64_t w = c / 64, bit = uint64_t{1} << (63 - c % 64);
+    const uint64_t w = c / 64;
+    const int shift = 63 - static_cast<int>(c % 64);
     uint32_t pivot = rank;
-    while (pivot < rows && (matrix[pivot * words + w] & bit) == 0) ++pivot;
+    while (pivot < rows && ((matrix[pivot * words + w] >> shift) & 1) == 0) ++pivot;
     if (pivot == rows) continue;
     uint64_t* top = matrix + rank * words;
     if (pivot != rank) std::swap_ranges(top + w, top + words, matrix + pivot * words + w);
-    for (uint32_t r = rank + 1; r < rows; ++r) {
+    // Every later row with the column's bit takes the pivot row, without a branch per row.
+    for (uint32_t r = pivot + 1; r < rows; ++r) {
       uint64_t* row = matrix + r * words;
-      if ((row[w] & bit) == 0) continue;
-      for (uint64_t i = w; i < words; ++i) row[i] ^= top[i];
+      const uint64_t mask = 0 - ((row[w] >> shift) & 1);
+      for (uint64_t i = w; i < words; ++i) row[i] ^= top[i] & mask;
     }
     ++rank;
   }

@@ -14,15 +14,11 @@ std::string RangeText(const TValueRange& range) {
 
 }  // namespace
 
-int RequireBits(const std::string& test, const TValueRange& range, bool allowOneShort) {
-  const TUInt128 R = range.Count();
-  for (int k = 1; k <= 64; ++k) {
-    const TUInt128 full = TUInt128{1} << k;
-    if (R == full || (allowOneShort && R == full - 1 && k > 1)) return k;
-  }
-  throw TLabArgumentError(test + " reads the bits of values and needs a range of 2^k values" +
-                          (allowOneShort ? std::string(" (or 2^k - 1)") : std::string()) +
-                          ", and " + RangeText(range) + " is not: take a window with --bits");
+int RequireBits(const std::string& test, const TValueRange& range) {
+  for (int k = 1; k <= 64; ++k)
+    if (range.Count() == (TUInt128{1} << k)) return k;
+  throw TLabArgumentError(test + " reads the bits of values and needs a range of 2^k values, "
+                          "and " + RangeText(range) + " is not: take a window with --bits");
 }
 
 void RequireEqualBins(const std::string& test, const std::string& option, uint64_t d,
@@ -61,16 +57,34 @@ TWeightClasses::TWeightClasses(int k) : of(static_cast<size_t>(k) + 1) {
   count = high - low + 1;
 }
 
-std::vector<Extended> TWeightClasses::Law(bool oneShort) const {
-  const int k = static_cast<int>(of.size()) - 1;
-  std::vector<Extended> law(static_cast<size_t>(count), 0);
-  TUInt128 binomial = 1;  // C(k, x), exact
-  for (int x = 0; x <= k; ++x) {
-    law[static_cast<size_t>(of[static_cast<size_t>(x)])] +=
-        static_cast<Extended>(binomial - (oneShort && x == k));
-    binomial = binomial * static_cast<unsigned>(k - x) / static_cast<unsigned>(x + 1);
-  }
-  const Extended total = std::ldexp(1.0L, k) - oneShort;
-  for (Extended& p : law) p /= total;
+std::vector<Extended> TWeightClasses::Law(TUInt128 R) const {
+  const std::vector<TUInt128> counts = WeightCounts(R);
+  std::vector<TUInt128> inClass(static_cast<size_t>(count), 0);
+  for (size_t x = 0; x < of.size(); ++x) inClass[static_cast<size_t>(of[x])] += counts[x];
+  std::vector<Extended> law;
+  for (TUInt128 n : inClass) law.push_back(static_cast<Extended>(n) / static_cast<Extended>(R));
   return law;
+}
+
+int OffsetBits(const TValueRange& range) {
+  int k = 1;
+  while (k < 64 && (TUInt128{1} << k) < range.Count()) ++k;
+  return k;
+}
+
+std::vector<TUInt128> WeightCounts(TUInt128 R) {
+  // The numbers below R: for each set bit b of R, those that agree with R above b and have 0
+  // at b, any bits below: C(b, j) of them with the weight of R above b plus j.
+  std::vector<TUInt128> counts(65, 0);
+  int above = 0;  // set bits of R above the current one
+  for (int b = 64; b >= 0; --b) {
+    if (((R >> b) & 1) == 0) continue;
+    TUInt128 binomial = 1;  // C(b, j)
+    for (int j = 0; j <= b; ++j) {
+      if (above + j <= 64) counts[static_cast<size_t>(above + j)] += binomial;
+      binomial = binomial * static_cast<unsigned>(b - j) / static_cast<unsigned>(j + 1);
+    }
+    ++above;
+  }
+  return counts;
 }

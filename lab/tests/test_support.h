@@ -9,9 +9,8 @@
 #include "lab/value_source.h"
 #include "platform/extended.h"
 
-// k when the range holds 2^k values, or (allowOneShort) 2^k - 1 values, the top offset
-// 2^k - 1 missing; throws TLabArgumentError naming the test otherwise.
-int RequireBits(const std::string& test, const TValueRange& range, bool allowOneShort = false);
+// k when the range holds 2^k values; throws TLabArgumentError naming the test otherwise.
+int RequireBits(const std::string& test, const TValueRange& range);
 
 // Throws TLabArgumentError unless d bins split the range's R values equally (d divides R).
 void RequireEqualBins(const std::string& test, const std::string& option, uint64_t d,
@@ -30,6 +29,12 @@ struct TWeightClasses {
   explicit TWeightClasses(int k);
   int count;            // of classes
   std::vector<int> of;  // the class of each weight 0 ... k
-  // P(class) for values uniform over 2^k values, or 2^k - 1 without the all-ones one.
-  std::vector<Extended> Law(bool oneShort) const;
+  // P(class) for values uniform over 0 ... R - 1 (2^(k-1) < R <= 2^k).
+  std::vector<Extended> Law(TUInt128 R) const;
 };
+
+// The bits k of offsets 0 ... R - 1: the least k with R <= 2^k (at least 1).
+int OffsetBits(const TValueRange& range);
+
+// How many of 0 ... R - 1 (R <= 2^64) have each Hamming weight 0 ... 64, by the bits of R.
+std::vector<TUInt128> WeightCounts(TUInt128 R);

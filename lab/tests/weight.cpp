@@ -1,7 +1,8 @@
 // weight and weight-pairs: the Hamming weight of a value (of its k bits), and the weights of two
 // successive values, in binomial classes: each weight within about sqrt(k) of k / 2 a class, the
-// tails one class each. For 2^k values a weight x has probability C(k, x) / 2^k; for 2^k - 1
-// values (the all-ones one missing) C(k, x) / (2^k - 1) below k; a pair's class is the product.
+// tails one class each. The weights are those of the offsets v - MIN, of k bits for a range of
+// R <= 2^k values: a weight's probability is the share of 0 ... R - 1 that have it (C(k, x) / 2^k
+// when R = 2^k), counted exactly from the bits of R; a pair's class is the product.
 
 #include <bit>
 
@@ -14,10 +15,8 @@ namespace {
 class TWeightTest final : public TLabTest {
  public:
   TWeightTest(const TValueRange& range, bool pairs)
-      : pairs_(pairs),
-        classes_(RequireBits(pairs ? "weight-pairs" : "weight", range, true)) {
-    const int k = static_cast<int>(classes_.of.size()) - 1;
-    const std::vector<Extended> law = classes_.Law(range.Count() != (TUInt128{1} << k));
+      : pairs_(pairs), classes_(OffsetBits(range)) {
+    const std::vector<Extended> law = classes_.Law(range.Count());
     if (!pairs) {
       probabilities_ = law;
       return;
