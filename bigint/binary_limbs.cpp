@@ -89,6 +89,7 @@ std::vector<TOut> RegroupDecimal(std::span<const TIn> groups, int32_t fromDigits
 
 template std::vector<int64_t> RegroupDecimal(std::span<const int64_t>, int32_t, int32_t, int32_t);
 template std::vector<uint64_t> RegroupDecimal(std::span<const int64_t>, int32_t, int32_t, int32_t);
+template std::vector<uint32_t> RegroupDecimal(std::span<const int64_t>, int32_t, int32_t, int32_t);
 template std::vector<int64_t> RegroupDecimal(std::span<const uint64_t>, int32_t, int32_t, int32_t);
 
 std::vector<uint64_t> BinaryLimbs(const TInteger& x) {

@@ -112,6 +112,28 @@ inline constexpr int32_t kKaratsubaMinGroups = 80;
 inline constexpr int32_t kKaratsubaMaxRatio = 16;
 // Karatsuba blocks of at most this many groups go to the schoolbook base case.
 inline constexpr int32_t kKaratsubaBaseCase = 100;
+// Products whose shorter operand has at least this many decimal digits go to the
+// number-theoretic transform.
+inline constexpr int64_t kTransformMinDigits = 6000;
+
+// The product kernels on records of one base; each leaves x in normal form.
+
+// x := x times y, schoolbook.
+void SchoolbookMult(TInteger& x, const TInteger& y);
+// x := x squared, schoolbook forming each cross product once.
+void SchoolbookSquare(TInteger& x);
+// x := x times y by Karatsuba, both padded to a power of two.
+void KaratsubaMult(TInteger& x, const TInteger& y);
+// x := x squared by Karatsuba.
+void KaratsubaSquare(TInteger& x);
+// True when the transform takes a product of la and lb groups in base B.
+bool NttApplies(size_t la, size_t lb, int64_t B);
+// The groups of a times b in base B, normalised, without zero groups at the top (none for
+// zero): the convolution of nine-digit coefficients modulo three primes, joined by the
+// Chinese remainder theorem.
+std::vector<int64_t> NttMultiply(TConstGroups a, TConstGroups b, int64_t B);
+// The same for a squared, with one forward transform per prime.
+std::vector<int64_t> NttSquare(TConstGroups a, int64_t B);
 
 // Calls f(B) with B as a compile-time constant (std::integral_constant) when it is one of
 // the digit bases, so that the divisions by B inside f become multiplications; with a plain

@@ -84,56 +84,44 @@ int64_t CombineNormalised(TGroups w, size_t n, int64_t top, int64_t B) {
 
 }  // namespace
 
-void TInteger::FastMult(const TInteger& I2) {
-  const bigint::TSameBase y(*this, I2);
-  const size_t la = fDigits.size();
-  const size_t lb = y->fDigits.size();
-  const size_t shorter = std::min(la, lb);
-  const size_t longer = std::max(la, lb);
-  if (shorter < static_cast<size_t>(bigint::kKaratsubaMinGroups) ||
-      shorter < longer / bigint::kKaratsubaMaxRatio) {
-    Mult(*y);
-    return;
-  }
-  const size_t n = std::bit_ceil(longer);
+void bigint::KaratsubaMult(TInteger& x, const TInteger& y) {
+  const size_t n = std::bit_ceil(std::max(x.fDigits.size(), y.fDigits.size()));
   // Work area of 6n groups, then both operands padded with zero groups to n.
   std::vector<int64_t> area(8 * n, 0);
   const TGroups w(area.data(), 6 * n);
   const TGroups a(area.data() + 6 * n, n);
   const TGroups b(area.data() + 7 * n, n);
-  std::copy(fDigits.begin(), fDigits.end(), a.begin());
-  std::copy(y->fDigits.begin(), y->fDigits.end(), b.begin());
-  const int64_t carry =
-      bigint::KaratsubaMulExact(a, b, w, Base, bigint::KaratsubaExactDepth(Base, false));
+  std::copy(x.fDigits.begin(), x.fDigits.end(), a.begin());
+  std::copy(y.fDigits.begin(), y.fDigits.end(), b.begin());
+  const int64_t carry = KaratsubaMulExact(a, b, w, x.Base, KaratsubaExactDepth(x.Base, false));
   if (carry != 0) {
-    w[2 * n - 1] += carry * Base;
+    w[2 * n - 1] += carry * x.Base;
     ShowMessage("Error in FastMath DoCarry");
   }
   size_t length = 2 * n;
   while (length > 0 && w[length - 1] == 0) --length;
-  const int32_t sign = Sign * y->Sign;
-  fDigits.assign(w.begin(), w.begin() + static_cast<std::ptrdiff_t>(length));
-  Sign = sign;
-  bigint::Trim(*this);
+  const int32_t sign = x.Sign * y.Sign;
+  x.fDigits.assign(w.begin(), w.begin() + static_cast<std::ptrdiff_t>(length));
+  x.Sign = sign;
+  Trim(x);
 }
 
-void TInteger::FastSquare() {
-  const size_t n = std::bit_ceil(std::max<size_t>(fDigits.size(), 1));
+void bigint::KaratsubaSquare(TInteger& x) {
+  const size_t n = std::bit_ceil(std::max<size_t>(x.fDigits.size(), 1));
   std::vector<int64_t> area(std::max(11 * (n / 2), 2 * n) + n, 0);
   const TGroups w(area.data(), area.size() - n);
   const TGroups a(area.data() + w.size(), n);
-  std::copy(fDigits.begin(), fDigits.end(), a.begin());
-  const int64_t carry =
-      bigint::KaratsubaSqrExact(a, w, Base, bigint::KaratsubaExactDepth(Base, true));
+  std::copy(x.fDigits.begin(), x.fDigits.end(), a.begin());
+  const int64_t carry = KaratsubaSqrExact(a, w, x.Base, KaratsubaExactDepth(x.Base, true));
   if (carry != 0) {
-    w[2 * n - 1] += carry * Base;
+    w[2 * n - 1] += carry * x.Base;
     ShowMessage("Error in FastSquare DoCarry");
   }
   size_t length = 2 * n;
   while (length > 0 && w[length - 1] == 0) --length;
-  fDigits.assign(w.begin(), w.begin() + static_cast<std::ptrdiff_t>(length));
-  Sign = Sign * Sign;
-  bigint::Trim(*this);
+  x.fDigits.assign(w.begin(), w.begin() + static_cast<std::ptrdiff_t>(length));
+  x.Sign = x.Sign * x.Sign;
+  Trim(x);
 }
 
 namespace bigint {

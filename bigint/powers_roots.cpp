@@ -137,7 +137,7 @@ void TInteger::Factorial() {
   while (products.size() > 1) {
     size_t kept = 0;
     for (size_t i = 0; i < products.size(); i += 2) {
-      if (i + 1 < products.size()) products[i].FastMult(products[i + 1]);
+      if (i + 1 < products.size()) products[i].Mult(products[i + 1]);
       if (kept != i) products[kept] = std::move(products[i]);
       ++kept;
     }

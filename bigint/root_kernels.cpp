@@ -65,11 +65,7 @@ void SquareRootRemainder(const TInteger& n, size_t h, TInteger& s, TInteger& r) 
   r = u;
   ShiftUp(r, l);
   r.Add(GroupRange(n, 0, l));
-  if (q.fDigits.size() >= static_cast<size_t>(bigint::kKaratsubaMinGroups)) {
-    q.FastSquare();
-  } else {
-    q.Square();
-  }
+  q.Square();
   r.Subtract(q);
   // With the top group normalised the root is at most one too large.
   while (r.IsNegative()) {

@@ -44,21 +44,20 @@ size_t PlainRows(size_t rows, int64_t start, int64_t product) {
 
 }  // namespace
 
-void TInteger::Mult(const TInteger& I2) {
-  const bigint::TSameBase y(*this, I2);
-  const size_t la = fDigits.size();
-  const size_t lb = y->fDigits.size();
-  bigint::TScratch product;
+void bigint::SchoolbookMult(TInteger& x, const TInteger& y) {
+  const size_t la = x.fDigits.size();
+  const size_t lb = y.fDigits.size();
+  TScratch product;
   TInteger& p = *product;
-  p.Base = Base;
+  p.Base = x.Base;
   p.fDigits.resize(la + lb + 1);
-  const bigint::TGroups w(p.fDigits);
-  bigint::MulBasecase(fDigits, y->fDigits, w, Base);
-  w.back() = bigint::DoCarry(w.first(w.size() - 1), Base);
-  const int32_t sign = Sign * y->Sign;
-  std::swap(fDigits, p.fDigits);  // the slot keeps self's old storage for its next use
-  Sign = sign;
-  bigint::Trim(*this);
+  const TGroups w(p.fDigits);
+  MulBasecase(x.fDigits, y.fDigits, w, x.Base);
+  w.back() = DoCarry(w.first(w.size() - 1), x.Base);
+  const int32_t sign = x.Sign * y.Sign;
+  std::swap(x.fDigits, p.fDigits);  // the slot keeps x's old storage for its next use
+  x.Sign = sign;
+  Trim(x);
 }
 
 void TInteger::Mult(int64_t I2) {
@@ -83,18 +82,18 @@ void TInteger::Mult(int64_t I2) {
   SetSign(Sign * (I2 > 0 ? 1 : I2 < 0 ? -1 : 0));
 }
 
-void TInteger::Square() {
-  const size_t n = fDigits.size();
-  bigint::TScratch product;
+void bigint::SchoolbookSquare(TInteger& x) {
+  const size_t n = x.fDigits.size();
+  TScratch product;
   TInteger& p = *product;
-  p.Base = Base;
+  p.Base = x.Base;
   p.fDigits.resize(2 * n + 1);
-  const bigint::TGroups w(p.fDigits);
-  bigint::SqrBasecase(fDigits, w, Base);
-  w.back() = bigint::DoCarry(w.first(w.size() - 1), Base);
-  std::swap(fDigits, p.fDigits);
-  Sign = 1;
-  bigint::Trim(*this);
+  const TGroups w(p.fDigits);
+  SqrBasecase(x.fDigits, w, x.Base);
+  w.back() = DoCarry(w.first(w.size() - 1), x.Base);
+  std::swap(x.fDigits, p.fDigits);
+  x.Sign = 1;
+  Trim(x);
 }
 
 namespace bigint {

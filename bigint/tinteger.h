@@ -13,8 +13,9 @@
 //   scratch_pool.cpp      digit base, scratch pool, the unit's start-up and shut-down
 //   decimal_text.cpp      Assign from decimal text, ConvertToDecimalString
 //   add_subtract.cpp      Add, Subtract
-//   schoolbook.cpp        Mult (both forms), Square
-//   karatsuba.cpp         FastMult, FastSquare
+//   products.cpp          Mult, Square, FastMult, FastSquare: the kernel chosen by size
+//                         (schoolbook.cpp: schoolbook rows and Mult by a 64-bit value;
+//                         karatsuba.cpp: Karatsuba; ntt.cpp: number-theoretic transform)
 //   division.cpp          Divide, Modulo, the DivideRem family (division_kernels.cpp: kernels)
 //   powers_roots.cpp      Pow, Sqroot, NRoot, Factorial (root_kernels.cpp: roots of long values)
 //   modular.cpp           ModPow, InvMod, Gcd (residue_arithmetic.cpp: the windowed power
@@ -98,16 +99,18 @@ class TInteger {
   // self := self - I2 (I2 may be self; I2 is not changed).
   void Subtract(const TInteger& I2);
   void Subtract(int64_t I2);
-  // self := self times I2, schoolbook.
+  // self := self times I2 (I2 may be self), by the fastest kernel for the lengths: schoolbook
+  // for short or very unequal operands, Karatsuba for long ones of comparable length (80
+  // groups and more, the shorter at least a sixteenth of the longer), the number-theoretic
+  // transform from 6000 decimal digits of the shorter.
   void Mult(const TInteger& I2);
   // self := self times I2; one pass over self for multipliers up to 2^31-1.
   void Mult(int64_t I2);
-  // self := self squared, schoolbook forming each cross product once.
+  // self := self squared, by the fastest kernel for the length, as Mult.
   void Square();
-  // self := self times I2: Karatsuba when both are long (80 groups and more) and of
-  // comparable length (the shorter at least a sixteenth of the longer), else Mult.
+  // The same as Mult.
   void FastMult(const TInteger& I2);
-  // self := self squared by Karatsuba.
+  // The same as Square.
   void FastSquare();
 
   // ---- Division --------------------------------------------------------------------
@@ -185,7 +188,7 @@ class TInteger {
   friend TInteger operator-(const TInteger& a);
   friend TInteger operator+(const TInteger& a, const TInteger& b);
   friend TInteger operator-(const TInteger& a, const TInteger& b);
-  // The schoolbook product (Mult).
+  // The product (Mult).
   friend TInteger operator*(const TInteger& a, const TInteger& b);
   // The truncated quotient (Divide).
   friend TInteger operator/(const TInteger& a, const TInteger& b);

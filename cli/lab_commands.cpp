@@ -12,7 +12,9 @@
 #include <sstream>
 #include <utility>
 
+#include "cli/battery_command.h"
 #include "cli/exit_status.h"
+#include "cli/lab_options.h"
 #include "lab/bit_window.h"
 #include "lab/generators.h"
 #include "lab/integer_text.h"
@@ -28,8 +30,6 @@
 
 namespace {
 
-enum class TOutputFormat { Text, Json, Csv };
-
 struct TLabOptions {
   TLabParams params;
   std::vector<TSourceSpec> sources;
@@ -41,15 +41,6 @@ struct TLabOptions {
   unsigned jobs = 0;  // one per core
   bool progress = false;
 };
-
-uint64_t IntegerOption(const std::string& name, const std::string& text, uint64_t min,
-                       uint64_t max) {
-  const std::optional<TInt128> value = ParseInteger64(text);
-  if (!value || *value < min || *value > max)
-    throw TLabArgumentError(name + " takes an integer from " + std::to_string(min) + " to " +
-                            std::to_string(max));
-  return static_cast<uint64_t>(*value);
-}
 
 // The values of the options given for a test (a text each, empty when not given) as numbers.
 std::map<std::string, Extended> TestOptionValues(const std::map<std::string, std::string>& given) {
@@ -63,25 +54,6 @@ std::map<std::string, Extended> TestOptionValues(const std::map<std::string, std
     values[name] = value;
   }
   return values;
-}
-
-// The two 64-bit integers of a text "A<separator>B", none for each that is not one.
-using TIntegerPair = std::pair<std::optional<TInt128>, std::optional<TInt128>>;
-TIntegerPair IntegerPair(const std::string& text, const std::string& separator) {
-  const size_t at = text.find(separator);
-  if (at == std::string::npos) return {};
-  return {ParseInteger64(text.substr(0, at)), ParseInteger64(text.substr(at + separator.size()))};
-}
-
-// LO..HI, each a 64-bit integer, LO <= HI, at most 2^64 values.
-void ParseTextRange(const std::string& text, TStreamFormat& stream) {
-  const auto [lo, hi] = IntegerPair(text, "..");
-  if (!lo || !hi || *lo > *hi || *hi - *lo > TInt128(~uint64_t{0}))
-    throw TLabArgumentError("--text takes LO..HI, two integers of 64 bits with LO <= HI and "
-                            "at most 2^64 values between");
-  stream.text = true;
-  stream.lo = *lo;
-  stream.hi = *hi;
 }
 
 // K/M, 1 <= K <= M <= the run's trials.
@@ -121,14 +93,6 @@ int VerdictStatus(const TLabRun& run) {
   for (const TLabSourceResult& source : run.sources)
     if (source.verdict == TVerdict::Fail) return kExitSourceFails;
   return kExitSuccess;
-}
-
-// The output format of a --format value.
-TOutputFormat ParseFormat(const std::string& format) {
-  if (format == "json") return TOutputFormat::Json;
-  if (format == "csv") return TOutputFormat::Csv;
-  if (format != "text") throw TLabArgumentError("--format takes text, json or csv");
-  return TOutputFormat::Text;
 }
 
 TLabOptions ParseLabTest(const std::vector<std::string>& args) {
@@ -204,31 +168,15 @@ TLabOptions ParseLabTest(const std::vector<std::string>& args) {
   if (!trials.empty()) p.trials = static_cast<uint32_t>(IntegerOption("--trials", trials, 1, 1000000));
   if (!samples.empty())
     p.samples = IntegerOption("--samples", samples, 1, 4294967295u);
-  if (!level.empty()) {
-    char* end = nullptr;
-    const long double value = std::strtold(level.c_str(), &end);
-    if (end != level.c_str() + level.size() || !(value > 0) || !(value < 0.5L))
-      throw TLabArgumentError("--level takes a number between 0 and 0.5, such as 0.0001");
-    p.level = value;
-  }
-  if (!word.empty()) {
-    if (word != "8" && word != "16" && word != "32" && word != "64")
-      throw TLabArgumentError("--word takes 8, 16, 32 or 64");
-    if (!text.empty()) throw TLabArgumentError("--word does not apply to --text streams");
-    options.stream.wordBits = std::stoi(word);
-  }
-  if (!text.empty()) ParseTextRange(text, options.stream);
+  if (!level.empty()) p.level = ParseLevel(level);
+  options.stream = ParseStreamFormat(word, text);
   options.format = ParseFormat(format);
   if (!slice.empty()) {
     ParseSlice(slice, options.params);
     if (options.format != TOutputFormat::Json)
       throw TLabArgumentError("--slice writes a part for merge: add --format json");
   }
-  if (sources.empty() || sources.size() > 2)
-    throw TLabArgumentError("test takes one or two sources: NAME@SEED, a file or - (see --help)");
-  for (const std::string& source : sources) options.sources.push_back(ParseSourceSpec(source));
-  if (sources.size() == 2 && sources[0] == "-" && sources[1] == "-")
-    throw TLabArgumentError("standard input can be one source only");
+  options.sources = ParseSources("test", sources);
   return options;
 }
 
@@ -271,20 +219,14 @@ int RunLabTest(const std::vector<std::string>& args, std::ostream& out, std::ost
       out << LabUsage();
       return kExitSuccess;
     }
-    std::string seeds;
-    for (TSourceSpec& spec : options.sources) {
-      if (spec.kind != TSourceSpec::TKind::Generator || spec.seed) continue;
-      if (options.params.slice)
+    for (const TSourceSpec& spec : options.sources)
+      if (options.params.slice && spec.kind == TSourceSpec::TKind::Generator && !spec.seed)
         throw TLabArgumentError("--slice needs the seed of every generator (" + spec.text +
                                 "@SEED), so that the parts belong to one run");
-      spec = WithClockSeed(spec);
-      seeds += " " + spec.text + "@" + std::to_string(*spec.seed);
-    }
-    if (!seeds.empty()) err << "seeds:" << seeds << std::endl;
-    for (const TSourceSpec& spec : options.sources) {
-      opened.push_back(OpenSource(spec, options.stream));
-      if (options.bits) opened.back() = OpenBitWindow(std::move(opened.back()), *options.bits);
-      sources.push_back(opened.back().get());
+    opened = OpenSources(options.sources, options.stream, err);
+    for (std::unique_ptr<TValueSource>& source : opened) {
+      if (options.bits) source = OpenBitWindow(std::move(source), *options.bits);
+      sources.push_back(source.get());
     }
     CheckLabParams(options.params, sources);
   } catch (const TLabArgumentError& error) {
@@ -375,13 +317,14 @@ int RunLabMerge(const std::vector<std::string>& args, std::ostream& out, std::os
 
 bool IsLabCommand(const std::vector<std::string>& args) {
   return !args.empty() && (args[0] == "generators" || args[0] == "tests" || args[0] == "test" ||
-                           args[0] == "merge");
+                           args[0] == "merge" || args[0] == "battery");
 }
 
 int RunLabCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
                   bool stderrIsTerminal) {
   if (args[0] == "test") return RunLabTest(args, out, err, stderrIsTerminal);
   if (args[0] == "merge") return RunLabMerge(args, out, err);
+  if (args[0] == "battery") return RunBatteryCommand(args, out, err, stderrIsTerminal);
   if (args[0] == "tests") {
     if (args.size() > 1) {
       err << "error: tests takes no arguments" << std::endl;
@@ -431,7 +374,8 @@ std::string LabUsage() {
          "  --slice K/M     run only the K-th of M equal blocks of trials and write it as a part\n"
          "                  for merge (with --format json; every generator needs its seed)\n"
          "       rngchisq-cli merge [--format F] [--detail] PART...\n"
-         "  merge        the parts of a sliced run (any order) printed as the whole run prints\n"
+         "  merge        the parts of a sliced run (any order) printed as the whole run prints\n" +
+         BatteryUsage() +
          "Exit status: 0 every source passes, 3 a source fails, 1 the run could not be done,\n"
-         "2 bad arguments.\n";
+         "2 bad arguments; 130 after Ctrl+C.\n";
 }

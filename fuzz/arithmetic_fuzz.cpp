@@ -1,5 +1,5 @@
 // Addition, subtraction and multiplication against GMP: every method form (TInteger and
-// 64-bit operands, the schoolbook and the Karatsuba products and squares, self as the
+// 64-bit operands, the schoolbook, Karatsuba and transform products and squares, self as the
 // operand), the operators, increment and decrement, the signs and the comparisons.
 
 #include <cstdint>
@@ -12,10 +12,11 @@
 
 namespace {
 
-// Operands reach a few hundred groups, past the Karatsuba threshold and one level of its
-// recursion.
+// Operands reach 1300 groups: past the Karatsuba threshold and levels of its recursion, and
+// at the bases of five and six digits past the length from which products take the
+// number-theoretic transform (6000 digits).
 constexpr size_t kMaxBytes = 96;
-constexpr uint32_t kMaxGroups = 600;
+constexpr uint32_t kMaxGroups = 1300;
 
 int Sgn(int v) { return (v > 0) - (v < 0); }
 

@@ -3,10 +3,10 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 
 #include "lab/exact_number.h"
+#include "lab/output_text.h"
 #include "platform/format.h"
 
 namespace {
@@ -14,48 +14,8 @@ namespace {
 // Below this many samples expected per cell the chi-square law is a poor fit to the statistic.
 constexpr Extended kFewExpected = 5;
 
-// A probability: fixed with six decimals from 0.0001 up, else a mantissa and an exponent.
-std::string ProbabilityText(Extended p) {
-  if (p >= 0.0001L || p == 0) return Format("%.6f", {p});
-  int exponent = static_cast<int>(std::floor(std::log10(p)));
-  Extended mantissa = p / std::pow(10.0L, static_cast<Extended>(exponent));
-  if (mantissa >= 9.995L) {  // rounds up to 10.00: write 1.00 and the next exponent
-    mantissa /= 10;
-    ++exponent;
-  }
-  return Format("%.2f", {mantissa}) + "e" + std::to_string(exponent);
-}
-
-// A count with thousands separators.
-std::string CountText(uint64_t n) { return Format("%.0n", {static_cast<Extended>(n)}); }
-
-std::string Padded(const std::string& text, size_t width, bool left = false) {
-  if (text.size() >= width) return text;
-  const std::string pad(width - text.size(), ' ');
-  return left ? text + pad : pad + text;
-}
-
-// A chi-square or A^2 statistic with two decimals and thousands separators.
-std::string ChiSquareText(Extended x) {
-  return std::isfinite(x) ? Format("%.2n", {x}) : std::string("inf");
-}
-
 std::string StatisticText(Extended x) {
   return std::isfinite(x) ? Format("%.4f", {x}) : std::string("inf");
-}
-
-// A number as JSON and CSV carry it: the shortest text that reads back as the same double.
-std::string PlainNumber(Extended value) {
-  char buffer[32];
-  const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, static_cast<double>(value));
-  return ec == std::errc() ? std::string(buffer, end) : std::string("nan");
-}
-
-std::string CsvField(const std::string& text) {
-  if (text.find_first_of(",\"\n") == std::string::npos) return text;
-  std::string quoted = "\"";
-  for (char c : text) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
-  return quoted + "\"";
 }
 
 nlohmann::json Number(Extended value) { return static_cast<double>(value); }

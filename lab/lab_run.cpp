@@ -1,9 +1,7 @@
 #include "lab/lab_run.h"
 
 #include <algorithm>
-#include <condition_variable>
 #include <deque>
-#include <mutex>
 #include <stop_token>
 
 #include "lab/binning.h"
@@ -11,6 +9,7 @@
 #include "lab/integer_text.h"
 #include "lab/lab_errors.h"
 #include "lab/read_ahead.h"
+#include "lab/read_turns.h"
 #include "parallel/jobs.h"
 #include "parallel/ordered_blocks.h"
 #include "parallel/trial_blocks.h"
@@ -35,9 +34,6 @@ uint32_t MaxBins(TLabView view) {
 std::string RangeText(const TValueRange& range) {
   return IntegerText(range.min) + ".." + IntegerText(range.Max());
 }
-
-// A run the caller cancelled, on its way out of the workers.
-struct TCancelled {};
 
 // Memory that the counts of the blocks under way may take.
 constexpr uint64_t kCountsBudget = uint64_t{1} << 30;
@@ -99,32 +95,8 @@ struct TRunSource {
   std::unique_ptr<TLabTest> test;
   uint64_t k;  // values (bytes) a sample takes, 0 when it varies
   bool jumps = false;
-  std::mutex mutex;
-  std::condition_variable_any turnChanged;
-  size_t turn = 0;  // the block that may read the source now
+  TReadTurns turns;
   uint64_t read = 0;  // values (bytes) read so far, of a source read in order
-};
-
-// Holds a source for one block, from its turn until it passes the turn on, also on a throw.
-class TTurn {
- public:
-  TTurn(TRunSource& source, size_t block, const std::stop_token& stop) : source_(source) {
-    std::unique_lock lock(source.mutex);
-    if (!source.turnChanged.wait(lock, stop, [&] { return source.turn == block; }))
-      throw TCancelled();
-  }
-  ~TTurn() {
-    {
-      const std::lock_guard lock(source_.mutex);
-      ++source_.turn;
-    }
-    source_.turnChanged.notify_all();
-  }
-  TTurn(const TTurn&) = delete;
-  TTurn& operator=(const TTurn&) = delete;
-
- private:
-  TRunSource& source_;
 };
 
 struct TOutcome {
@@ -269,7 +241,7 @@ class TRunner {
 
   [[noreturn]] void ThrowStop() const {
     ThrowIfInterrupted();
-    throw TCancelled();
+    throw TRunCancelled();
   }
 
   void Produce(size_t block, const std::stop_token& stop) {
@@ -283,13 +255,13 @@ class TRunner {
       TRunSource& source = sources_[s];
       const uint64_t start = (uint64_t{run_.firstTrial} + work.first) * params_.samples + work.from;
       std::unique_ptr<TValueSource> opened;
-      std::optional<TTurn> turn;
+      std::optional<TReadTurn> turn;
       TValueSource* values = source.source;
       if (source.jumps) {
         opened = OpenAt(*source.source, *source.test, start * source.k);
         values = opened.get();
       } else {
-        turn.emplace(source, block, stop);
+        turn.emplace(source.turns, block, stop);
       }
       std::vector<TOutcome>& outcomes = slot.outcomes[s];
       std::vector<uint32_t>& counts = slot.counts[s];
@@ -346,7 +318,7 @@ class TRunner {
     }
     if (control_.progress) control_.progress(done_, plan_.trials);
     if (control_.cancel != nullptr && control_.cancel->load() && done_ < plan_.trials)
-      throw TCancelled();
+      throw TRunCancelled();
   }
 
   void Record(size_t s, const TOutcome& outcome) {
@@ -488,7 +460,7 @@ TLabRun RunLab(const TLabParams& given, const std::vector<TValueSource*>& source
   TRunner runner(run, runSources, trials.count, control, jobs);
   try {
     runner.Run();
-  } catch (const TCancelled&) {
+  } catch (const TRunCancelled&) {
     run.cancelled = true;
   }
   run.trialsDone = runner.Done();

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <ostream>
+#include <utility>
 
 namespace {
 
@@ -36,18 +37,19 @@ std::string Duration(double seconds) {
 }  // namespace
 
 std::string ProgressText(uint64_t trialsDone, uint64_t trials, double samplesPerSecond,
-                         double secondsLeft) {
-  std::string text = "trials " + std::to_string(trialsDone) + " of " + std::to_string(trials);
+                         double secondsLeft, const std::string& unit) {
+  std::string text = unit + " " + std::to_string(trialsDone) + " of " + std::to_string(trials);
   if (samplesPerSecond > 0)
     text += ", " + Rate(samplesPerSecond) + ", " + Duration(secondsLeft) + " left";
   return text;
 }
 
 TProgressLine::TProgressLine(const TProgressCounter& counter, uint64_t trials,
-                             uint64_t samplesPerTrial, std::ostream& stream)
+                             uint64_t samplesPerTrial, std::ostream& stream, std::string unit)
     : counter_(counter),
       trials_(trials),
       totalSamples_(trials * samplesPerTrial),
+      unit_(std::move(unit)),
       stream_(stream),
       start_(std::chrono::steady_clock::now()) {
   const std::lock_guard lock(mutex_);
@@ -84,7 +86,7 @@ void TProgressLine::Draw() {
   const double rate = seconds > 0 ? static_cast<double>(samples) / seconds : 0;
   const uint64_t remaining = totalSamples_ - std::min(samples, totalSamples_);
   const double left = rate > 0 ? static_cast<double>(remaining) / rate : 0;
-  const std::string text = ProgressText(counter_.Trials(), trials_, rate, left);
+  const std::string text = ProgressText(counter_.Trials(), trials_, rate, left, unit_);
   stream_ << '\r' << text;
   if (text.size() < width_) stream_ << std::string(width_ - text.size(), ' ');
   stream_ << std::flush;

@@ -24,18 +24,20 @@ class TProgressCounter {
   std::atomic<uint64_t> samples_{0}, trials_{0};
 };
 
-// The text of the progress line, e.g. "trials 412 of 1000, 312.4 M samples/s, 0:00:02 left";
-// the rate and the time left appear once the rate is known (above 0).
+// The text of the progress line, e.g. "trials 412 of 1000, 312.4 M samples/s, 0:00:02 left"
+// (or "MiB 412 of 1000, ..." with the unit "MiB"); the rate and the time left appear once the
+// rate is known (above 0).
 std::string ProgressText(uint64_t trialsDone, uint64_t trials, double samplesPerSecond,
-                         double secondsLeft);
+                         double secondsLeft, const std::string& unit = "trials");
 
 // Shows the counter's progress on one line of the stream while it lives: at once, then every
 // quarter of a second, each time over the previous text ("\r", padded with blanks). The line
 // is blanked out when it ends, leaving the cursor at its start.
 class TProgressLine {
  public:
+  // The counter's trials are counted in `unit` (trials, or MiB of a stream).
   TProgressLine(const TProgressCounter& counter, uint64_t trials, uint64_t samplesPerTrial,
-                std::ostream& stream);
+                std::ostream& stream, std::string unit = "trials");
   ~TProgressLine();
   TProgressLine(const TProgressLine&) = delete;
   TProgressLine& operator=(const TProgressLine&) = delete;
@@ -50,6 +52,7 @@ class TProgressLine {
 
   const TProgressCounter& counter_;
   const uint64_t trials_, totalSamples_;
+  const std::string unit_;
   std::ostream& stream_;
   const std::chrono::steady_clock::time_point start_;
   std::mutex mutex_;

@@ -31,5 +31,5 @@ void BM_GmpDivideRem(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_DivideRem)->Arg(100)->Arg(1000)->Arg(10000);
-BENCHMARK(BM_GmpDivideRem)->Arg(100)->Arg(1000)->Arg(10000);
+BENCHMARK(BM_DivideRem)->Arg(100)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000);
+BENCHMARK(BM_GmpDivideRem)->Arg(100)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000);

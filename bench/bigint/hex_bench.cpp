@@ -45,7 +45,7 @@ void BM_GmpConvertToHexString(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_AssignHex)->Arg(100)->Arg(1000)->Arg(10000);
-BENCHMARK(BM_GmpAssignHex)->Arg(100)->Arg(1000)->Arg(10000);
-BENCHMARK(BM_ConvertToHexString)->Arg(100)->Arg(1000)->Arg(10000);
-BENCHMARK(BM_GmpConvertToHexString)->Arg(100)->Arg(1000)->Arg(10000);
+BENCHMARK(BM_AssignHex)->Arg(100)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000);
+BENCHMARK(BM_GmpAssignHex)->Arg(100)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000);
+BENCHMARK(BM_ConvertToHexString)->Arg(100)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000);
+BENCHMARK(BM_GmpConvertToHexString)->Arg(100)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000);

@@ -117,7 +117,7 @@ BENCHMARK(BM_ModPow)->Arg(100)->Arg(300)->Arg(1000)->Unit(benchmark::kMillisecon
 BENCHMARK(BM_GmpModPow)->Arg(100)->Arg(300)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ModPowEven)->Arg(100)->Arg(300)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GmpModPowEven)->Arg(100)->Arg(300)->Arg(1000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Gcd)->Arg(100)->Arg(1000)->Arg(10000);
-BENCHMARK(BM_GmpGcd)->Arg(100)->Arg(1000)->Arg(10000);
+BENCHMARK(BM_Gcd)->Arg(100)->Arg(1000)->Arg(10000)->Arg(100000);
+BENCHMARK(BM_GmpGcd)->Arg(100)->Arg(1000)->Arg(10000)->Arg(100000);
 BENCHMARK(BM_InvMod)->Arg(100)->Arg(1000)->Arg(3000);
 BENCHMARK(BM_GmpInvMod)->Arg(100)->Arg(1000)->Arg(3000);

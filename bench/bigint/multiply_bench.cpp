@@ -1,4 +1,4 @@
-// Products and sums next to GMP on the same operands. Items are group multiply-adds
+// Products, powers and sums next to GMP on the same operands. Items are group multiply-adds
 // (schoolbook forms) so that the rate shows how close the inner loop runs to one per cycle.
 
 #include <benchmark/benchmark.h>
@@ -39,6 +39,36 @@ void BM_GmpMul(benchmark::State& state) {
   TMpz x;
   for (auto _ : state) {
     mpz_mul(x.get(), a.gmp.get(), b.gmp.get());
+    benchmark::DoNotOptimize(x.get());
+  }
+}
+
+void BM_OperatorMultiply(benchmark::State& state) {
+  const TBenchOperand a(state.range(0), 1);
+  const TBenchOperand b(state.range(0), 2);
+  for (auto _ : state) {
+    const TInteger x = a.ours * b.ours;
+    benchmark::DoNotOptimize(x.fDigits.data());
+  }
+}
+
+// 7^e with e chosen for a result of the given digits.
+int64_t SevenExponent(int64_t digits) { return static_cast<int64_t>(digits / 0.84509804); }
+
+void BM_Pow(benchmark::State& state) {
+  const int64_t e = SevenExponent(state.range(0));
+  for (auto _ : state) {
+    TInteger x(7);
+    x.Pow(e);
+    benchmark::DoNotOptimize(x.fDigits.data());
+  }
+}
+
+void BM_GmpPow(benchmark::State& state) {
+  const auto e = static_cast<unsigned long>(SevenExponent(state.range(0)));
+  TMpz x;
+  for (auto _ : state) {
+    mpz_ui_pow_ui(x.get(), 7, e);
     benchmark::DoNotOptimize(x.get());
   }
 }
@@ -92,12 +122,15 @@ void BM_GmpAdd(benchmark::State& state) {
   }
 }
 
-BENCHMARK(BM_Mult) BIGINT_BENCH_SIZES->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_FastMult) BIGINT_BENCH_SIZES->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_GmpMul) BIGINT_BENCH_SIZES->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Square) BIGINT_BENCH_SIZES->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_FastSquare) BIGINT_BENCH_SIZES->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_GmpSquare) BIGINT_BENCH_SIZES->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Mult) BIGINT_BENCH_LARGE_SIZES->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FastMult) BIGINT_BENCH_LARGE_SIZES->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GmpMul) BIGINT_BENCH_LARGE_SIZES->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OperatorMultiply) BIGINT_BENCH_LARGE_SIZES->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Pow) BIGINT_BENCH_LARGE_SIZES->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GmpPow) BIGINT_BENCH_LARGE_SIZES->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Square) BIGINT_BENCH_LARGE_SIZES->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FastSquare) BIGINT_BENCH_LARGE_SIZES->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GmpSquare) BIGINT_BENCH_LARGE_SIZES->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Add) BIGINT_BENCH_SIZES->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GmpAdd) BIGINT_BENCH_SIZES->Unit(benchmark::kMicrosecond);
 

@@ -34,3 +34,5 @@ struct TBenchOperand {
 
 // The decimal sizes every benchmark runs at.
 #define BIGINT_BENCH_SIZES ->Arg(100)->Arg(1000)->Arg(10000)->Arg(100000)
+// The same up to 10^6 digits, for the routines of subquadratic cost.
+#define BIGINT_BENCH_LARGE_SIZES BIGINT_BENCH_SIZES->Arg(1000000)

@@ -9,7 +9,8 @@ import json
 import sys
 
 # GMP counterparts with names of their own; every other BM_<Name> pairs with BM_Gmp<Name>.
-GMP_NAMES = {"Mult": "GmpMul", "FastMult": "GmpMul", "Square": "GmpSquare",
+GMP_NAMES = {"Mult": "GmpMul", "FastMult": "GmpMul", "OperatorMultiply": "GmpMul",
+             "Square": "GmpSquare",
              "FastSquare": "GmpSquare", "Add": "GmpAdd", "AssignDecimal": "GmpSetStr",
              "ConvertToDecimal": "GmpGetStr"}
 # The primality benchmarks take an index into their table of primes.

@@ -1,0 +1,151 @@
+// Tests of the number-theoretic transform products: the kernel against the schoolbook one,
+// Mult and Square against GMP on both sides of the length from which they use it, the
+// largest coefficients at a long length, and the lengths the transform takes.
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "bigint/internal.h"
+#include "bigint/test_fixture.h"
+
+namespace {
+
+// A record at base B holding the groups (normalised, without zero groups at the top).
+TInteger FromGroups(std::vector<int64_t> groups, int64_t B, int32_t sign) {
+  TInteger x;
+  x.Base = static_cast<int32_t>(B);
+  x.fDigits = std::move(groups);
+  x.Sign = sign;
+  bigint::Trim(x);
+  return x;
+}
+
+const TOperandKind kKinds[] = {TOperandKind::Random, TOperandKind::AllMax, TOperandKind::ZeroRuns,
+                               TOperandKind::TopOne};
+
+class TNttKernel : public TBigIntBaseTest {};
+
+// NttMultiply and NttSquare against the schoolbook rows, from one group up and at unequal
+// lengths, over every kind of operand.
+TEST_P(TNttKernel, AgreesWithTheSchoolbookProduct) {
+  SCOPED_TRACE(SeedText());
+  std::mt19937_64 rng(TestSeed() + 31);
+  const int64_t B = GetParam();
+  for (const auto& [la, lb] : {std::pair{1, 1}, std::pair{1, 2}, std::pair{2, 1},
+                               std::pair{3, 3}, std::pair{17, 5}, std::pair{64, 64},
+                               std::pair{65, 63}, std::pair{1, 300}, std::pair{250, 251}}) {
+    for (const auto kind : kKinds) {
+      SCOPED_TRACE(std::to_string(la) + " x " + std::to_string(lb) + ", " + KindName(kind));
+      const TInteger a = RandomOperand(rng, la, kind, false, GetParam());
+      const TInteger b = RandomOperand(rng, lb, kind, false, GetParam());
+      TInteger want = a;
+      bigint::SchoolbookMult(want, b);
+      const TInteger product = FromGroups(bigint::NttMultiply(a.fDigits, b.fDigits, B), B, 1);
+      EXPECT_TRUE(IsNormal(product));
+      EXPECT_TRUE(SameRecord(product, want)) << Describe(product) << " vs " << Describe(want);
+      TInteger square = a;
+      bigint::SchoolbookSquare(square);
+      EXPECT_TRUE(SameRecord(FromGroups(bigint::NttSquare(a.fDigits, B), B, 1), square));
+    }
+  }
+  EXPECT_TRUE(bigint::NttMultiply(std::vector<int64_t>{0}, std::vector<int64_t>{5}, B).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Bases, TNttKernel, ::testing::ValuesIn(kTestBases));
+
+class TNttProducts : public TBigIntBaseTest {};
+
+// Mult and Square just below and at the length from which they take the transform, with
+// longer second operands and signs, against GMP.
+TEST_P(TNttProducts, ProductsAcrossTheThresholdAgreeWithGmp) {
+  SCOPED_TRACE(SeedText());
+  std::mt19937_64 rng(TestSeed() + 32);
+  const int32_t atThreshold =
+      static_cast<int32_t>((bigint::kTransformMinDigits + GroupDigits - 1) / GroupDigits);
+  int32_t round = 0;
+  for (const int32_t shorter : {atThreshold - 1, atThreshold}) {
+    for (const int32_t longer : {shorter, shorter + 1, 3 * shorter, 20 * shorter}) {
+      const auto kind = kKinds[round % 4];
+      SCOPED_TRACE(std::to_string(shorter) + " x " + std::to_string(longer) + ", " +
+                   KindName(kind));
+      const TInteger a = RandomOperand(rng, shorter, kind, (round & 1) != 0, GetParam());
+      const TInteger b = RandomOperand(rng, longer, kind, (round & 2) != 0, GetParam());
+      ++round;
+      const TMpz za = ToMpz(a), zb = ToMpz(b);
+      TMpz want;
+      mpz_mul(want.get(), za.get(), zb.get());
+      TInteger x = b;
+      x.Mult(a);
+      ExpectValue(x, want);
+      x = a;
+      x.Mult(b);
+      ExpectValue(x, want);
+      mpz_mul(want.get(), zb.get(), zb.get());
+      x = b;
+      x.Square();
+      ExpectValue(x, want);
+      x = b;
+      x.Mult(x);
+      ExpectValue(x, want);
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Bases, TNttProducts, ::testing::ValuesIn(kTestBases));
+
+using TNttTest = TBigIntTest;
+
+// 10^n.
+TInteger PowerOfTen(int64_t n) {
+  std::string text(static_cast<size_t>(n) + 1, '0');
+  text[0] = '1';
+  return Big(text);
+}
+
+// The coefficients 10^9 - 1 make every sum of the convolution the largest its length allows:
+// (10^k - 1)^2 = 10^(2k) - 2 10^k + 1 and (10^k - 1)(10^m - 1) = 10^(k+m) - 10^k - 10^m + 1,
+// at a length of 2^18 coefficients.
+TEST_F(TNttTest, LargestCoefficientsAtALongLengthAreExact) {
+  for (const int32_t base : {100000, 1000000}) {
+    UseBase(base);
+    const int64_t k = 9 * (int64_t{1} << 17);
+    const int64_t m = k - 7 * GroupDigits;
+    TInteger a = PowerOfTen(k);
+    a.Subtract(1);
+    TInteger b = PowerOfTen(m);
+    b.Subtract(1);
+    TInteger want = PowerOfTen(2 * k);
+    want.Subtract(PowerOfTen(k));
+    want.Subtract(PowerOfTen(k));
+    want.Add(1);
+    TInteger x = a;
+    x.Square();
+    EXPECT_EQ(x.Compare(want), 0);
+    EXPECT_TRUE(IsNormal(x));
+    want = PowerOfTen(k + m);
+    want.Subtract(PowerOfTen(k));
+    want.Subtract(PowerOfTen(m));
+    want.Add(1);
+    x = a;
+    x.Mult(b);
+    EXPECT_EQ(x.Compare(want), 0);
+    EXPECT_TRUE(IsNormal(x));
+  }
+}
+
+// The transform takes products up to 2^23 coefficients of nine digits, at every base alike.
+TEST_F(TNttTest, TakesLengthsUpToItsLongestTransform) {
+  for (const int64_t base : {10, 1000, 1000000}) {
+    int64_t digits = 0;
+    for (int64_t x = base; x > 1; x /= 10) ++digits;
+    const auto groups = [&](int64_t decimalDigits) {
+      return static_cast<size_t>(decimalDigits / digits);
+    };
+    EXPECT_TRUE(bigint::NttApplies(groups(9000), groups(9000), base));
+    EXPECT_TRUE(bigint::NttApplies(groups(9 * 4000000), groups(9 * 4000000), base)) << base;
+    EXPECT_FALSE(bigint::NttApplies(groups(9 * 4300000), groups(9 * 4300000), base)) << base;
+  }
+}
+
+}  // namespace
