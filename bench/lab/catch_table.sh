@@ -8,13 +8,14 @@ set -uo pipefail
 build=${1:?build directory}
 seeds=${2:-20}
 cli=$build/cli/rngchisq-cli
-streams=$build/bench/lab/flawed_streams
+streams=$build/bench/lab/write_stream
 
 # Setting: name, then the test's arguments; the data each takes is printed beside the verdict.
 settings=(
   "triples|triples --bins 16 --trials 20 --samples 100000"
   "bytes|bytes --trials 20 --samples 1000000"
   "gap-low|gap --bits 0..3 --trials 20 --samples 200000"
+  "gap-quarter|gap --to 0.25 --classes 32 --trials 10 --samples 1000000"
   "weight|weight --trials 10 --samples 1000000"
   "weight-pairs|weight-pairs --trials 10 --samples 1000000"
   "rank|rank --size 128 --trials 10 --samples 200"
@@ -34,7 +35,7 @@ good=(mt19937 ranlxd2 pcg32 pcg64 std_mt19937_64 urandom)
 run() {  # run GENERATOR SEED SETTING: one line
   local gen=$1 seed=$2 name=${3%%|*} args=${3#*|} out status
   if [[ " $streamList " == *" $gen "* ]]; then
-    out=$("$streams" "$gen" "$seed" 300000000 2>/dev/null | "$cli" test $args --jobs 2 --format json - 2>&1)
+    out=$("$streams" "$gen" 1G 2>/dev/null | "$cli" test $args --jobs 2 --format json - 2>&1)
   elif [ "$gen" = urandom ]; then
     out=$("$cli" test $args --jobs 2 --format json /dev/urandom 2>&1)
   else
@@ -66,4 +67,4 @@ fi
       for s in "${settings[@]}"; do echo "$gen|$seed|$s"; done
     done
   done
-} | xargs -P 6 -I{} bash -c 'IFS="|" read -r g s n a <<< "{}"; run "$g" "$s" "$n|$a"'
+} | xargs -P 5 -I{} bash -c 'IFS="|" read -r g s n a <<< "{}"; run "$g" "$s" "$n|$a"'
