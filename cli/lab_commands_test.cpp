@@ -240,6 +240,37 @@ TEST(CliLab, ATestRunsThroughABitWindowAndItsJsonNamesTestOptionsAndWindow) {
                            "100,000 samples", 0), 0u) << high.out;
 }
 
+TEST(CliLab, SlicesOfATestMergeIntoTheWholeRun) {
+  // coupons reads its values in order: a later slice counts the trials before its own.
+  const std::vector<std::string> run = {"test", "coupons", "--classes", "30", "--trials", "5",
+                                        "--samples", "2000", "mt19937@2", "pcg32@3"};
+  std::vector<std::unique_ptr<TTempFile>> parts;
+  std::vector<std::string> merge = {"merge"};
+  for (const char* slice : {"2/3", "1/3", "3/3"}) {
+    std::vector<std::string> args = run;
+    args.insert(args.end(), {"--slice", slice, "--format", "json"});
+    const TRun part = RunCli(args);
+    ASSERT_EQ(part.status == 0 || part.status == 3, true) << part.err;
+    parts.push_back(std::make_unique<TTempFile>(std::string("coupons") + slice[0] + ".json",
+                                                part.out));
+    merge.push_back(parts.back()->Path());
+  }
+  const TRun whole = RunCli(run), merged = RunCli(merge);
+  EXPECT_EQ(merged.status, whole.status) << merged.err;
+  EXPECT_EQ(merged.out, whole.out);
+  // A part of other options is another run.
+  std::vector<std::string> other = run;
+  other[3] = "31";
+  other.insert(other.end(), {"--slice", "1/3", "--format", "json"});
+  const TTempFile odd("coupons_other.json", RunCli(other).out);
+  merge[1] = odd.Path();
+  const TRun refused = RunCli(merge);
+  EXPECT_EQ(refused.status, 2);
+  EXPECT_NE(refused.err.find("their test options differ (bins 8, classes 30, bins 8, classes 31)"),
+            std::string::npos)
+      << refused.err;
+}
+
 TEST(CliLab, HelpNamesTheLabsCommands) {
   for (const std::vector<std::string>& args :
        {std::vector<std::string>{"--help"}, {"test", "--help"}}) {

@@ -20,12 +20,10 @@ std::string StatisticText(Extended x) {
 
 nlohmann::json Number(Extended value) { return static_cast<double>(value); }
 
-// A test's options as the header shows them: "from 0, to 0.0625, classes 64, ".
-std::string TestOptionsText(const TLabParams& p) {
-  std::string text;
-  for (const TTestOption& option : FindTest(p.test)->options)
-    text += option.name + " " + TestOptionText(option, p.options.at(option.name)) + ", ";
-  return text;
+// A test's options as the header shows them, before its cells: "from 0, to 0.0625, ", or none.
+std::string OptionsText(const TLabParams& p) {
+  const std::string text = TestOptionsText(*FindTest(p.test), p.options);
+  return text.empty() ? text : text + ", ";
 }
 
 }  // namespace
@@ -37,7 +35,7 @@ void WriteLabText(const TLabRun& run, bool detail, const TLabLineSink& out) {
     sources += (sources.empty() ? "" : ", ") + source.name;
   const std::string bins = p.view == TLabView::Bytes ? "" : CountText(p.bins) + " bins, ";
   const std::string what = p.test.empty() ? std::string("view ") + ViewName(p.view) + ": " + bins
-                                          : "test " + p.test + ": " + TestOptionsText(p);
+                                          : "test " + p.test + ": " + OptionsText(p);
   out(what + CountText(run.cells) + " cells, " + CountText(p.trials) + " trials of " +
       CountText(p.samples) + " samples, level " + ProbabilityText(p.level));
   out("sources: " + sources);

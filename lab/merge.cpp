@@ -7,6 +7,7 @@
 
 #include "lab/exact_number.h"
 #include "lab/lab_errors.h"
+#include "lab/test_catalogue.h"
 
 namespace {
 
@@ -58,10 +59,24 @@ TPart ReadPart(const TLabPart& given) {
   part.slice.count = Get<uint32_t>(part, slice, "count");
   part.sliceTrials = Get<uint32_t>(part, slice, "trials");
   TLabParams& p = part.run.params;
-  const std::optional<TLabView> view = ParseView(Get<std::string>(part, document, "view"));
-  if (!view) Refuse(part.name + ": unknown view");
-  p.view = *view;
-  p.bins = Get<uint32_t>(part, document, "bins");
+  if (document.contains("test")) {
+    p.test = Get<std::string>(part, document, "test");
+    const TTestInfo* test = FindTest(p.test);
+    if (test == nullptr) Refuse(part.name + ": unknown test");
+    std::map<std::string, Extended> options;
+    for (const TTestOption& option : test->options)
+      options[option.name] = Get<double>(part, Field(part, document, "options"), option.name.c_str());
+    try {
+      p.options = TestArgs(*test, options);
+    } catch (const TLabArgumentError& error) {
+      Refuse(part.name + ": " + error.what());
+    }
+  } else {
+    const std::optional<TLabView> view = ParseView(Get<std::string>(part, document, "view"));
+    if (!view) Refuse(part.name + ": unknown view");
+    p.view = *view;
+    p.bins = Get<uint32_t>(part, document, "bins");
+  }
   p.trials = Get<uint32_t>(part, document, "trials");
   p.samples = Get<uint64_t>(part, document, "samples");
   p.level = Exact(part, Get<std::string>(part, document, "level_exact"));
@@ -107,7 +122,12 @@ void CheckSameRun(const TPart& first, const TPart& part) {
     Refuse(part.name + " and " + first.name + " are parts of different runs: their " + what +
            " differ (" + y + ", " + x + ")");
   };
-  if (a.view != b.view) differ("views", ViewName(a.view), ViewName(b.view));
+  const auto what = [](const TLabParams& q) { return q.test.empty() ? ViewName(q.view) : q.test; };
+  if (a.test != b.test || (a.test.empty() && a.view != b.view))
+    differ("views or tests", what(a), what(b));
+  if (a.options != b.options)
+    differ("test options", TestOptionsText(*FindTest(a.test), a.options),
+           TestOptionsText(*FindTest(b.test), b.options));
   if (a.bins != b.bins) differ("bins", std::to_string(a.bins), std::to_string(b.bins));
   if (a.trials != b.trials) differ("trials", std::to_string(a.trials), std::to_string(b.trials));
   if (a.samples != b.samples)

@@ -28,6 +28,14 @@ std::string TestOptionText(const TTestOption& option, Extended value) {
   return text;
 }
 
+std::string TestOptionsText(const TTestInfo& test, const TTestArgs& args) {
+  std::string text;
+  for (const TTestOption& option : test.options)
+    text += (text.empty() ? "" : ", ") + option.name + " " +
+            TestOptionText(option, args.at(option.name));
+  return text;
+}
+
 TTestArgs TestArgs(const TTestInfo& test, const std::map<std::string, Extended>& given) {
   TTestArgs args;
   for (const TTestOption& option : test.options) args[option.name] = option.defaultValue;

@@ -43,6 +43,9 @@ const TTestInfo* FindTest(const std::string& name);
 // An option's value as the output writes it: an integer, or a fraction in shortest form.
 std::string TestOptionText(const TTestOption& option, Extended value);
 
+// A test's options with their values as the output writes them: "from 0, to 0.0625, classes 64".
+std::string TestOptionsText(const TTestInfo& test, const TTestArgs& args);
+
 // The options of a test with their defaults, then the values given (by name) checked against
 // each option's range: TLabArgumentError for an unknown option or a value out of range.
 TTestArgs TestArgs(const TTestInfo& test, const std::map<std::string, Extended>& given);
