@@ -85,15 +85,23 @@ TEST(CliLab, JsonAndCsvCarryEveryTrial) {
 
   const TRun csv = RunCli({"test", "bins", "--format", "csv", "pcg32@9", file.Path(),
                            "--trials", "4", "--samples", "5000", "--word", "16"});
-  EXPECT_EQ(csv.out.substr(0, csv.out.find('\n')), "source,trial,chi_square,p_value");
-  EXPECT_EQ(Lines(csv.out), 1u + 2 * 4);
+  EXPECT_EQ(csv.out.substr(0, csv.out.find('\n')),
+            "source,trial,chi_square,p_value,mean_chi_square,mean_p_value,ks_d,ks_p,a2,ad_p,"
+            "verdict,unequal_cells,judged_cells");
+  EXPECT_EQ(Lines(csv.out), 1u + 2 * 4 + 2);  // a row per trial, a summary row per source
   // The CSV's numbers are the JSON's.
   std::istringstream rows(csv.out);
   std::string row;
   std::getline(rows, row);
   std::getline(rows, row);
   EXPECT_EQ(row, "pcg32@9,1," + generator["chi_square"][0].dump() + "," +
-                     generator["p_value"][0].dump());
+                     generator["p_value"][0].dump() + ",,,,,,,,,");
+  for (int r = 0; r < 8; ++r) std::getline(rows, row);
+  EXPECT_EQ(row, "pcg32@9,all,,," + generator["mean_chi_square"].dump() + "," +
+                     generator["mean_p_value"].dump() + "," + generator["ks"]["statistic"].dump() +
+                     "," + generator["ks"]["p_value"].dump() + "," +
+                     generator["ad"]["statistic"].dump() + "," + generator["ad"]["p_value"].dump() +
+                     ",pass,yes,10");  // 10 bins do not divide 2^32
 }
 
 TEST(CliLab, PipesAndTextAreRead) {

@@ -28,7 +28,7 @@ endfunction()
 rngchisq_install_library(platform
   EXCLUDE extended_testing.h lcg_jump_testing.h message_recorder.h unit_order.h)
 rngchisq_install_library(parallel)
-rngchisq_install_library(stats)
+rngchisq_install_library(stats PACKAGES Boost)
 rngchisq_install_library(rng)
 rngchisq_install_library(primes EXCLUDE gmp_oracle.h plain_sieve.h trial_division.h)
 rngchisq_install_library(bigint

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <memory>
 
-#include "lab/chi_square.h"
 #include "lab/holm.h"
 #include "lab/lab_errors.h"
 #include "lab/stream_counts.h"
 #include "parallel/jobs.h"
 #include "platform/interrupt.h"
+#include "stats/chi_square_tail.h"
 
 namespace {
 
@@ -65,7 +65,7 @@ TBatterySourceLength JudgeLength(const TSourceRun& s, Extended alpha) {
     test.statistic = j.statistic;
     test.pValue = j.pValue;
     test.judged = static_cast<Extended>(j.samples) >=
-                  kMinExpected * static_cast<Extended>(s.total[t].size());
+                  static_cast<Extended>(kMinExpected) * static_cast<Extended>(s.total[t].size());
     if (!test.judged) continue;
     p.push_back(j.pValue);
     index.push_back(t);

@@ -20,15 +20,15 @@
 
 #include "lab/battery_tiers.h"
 #include "lab/lab_run.h"
+#include "lab/trial_judge.h"
 #include "lab/value_source.h"
 #include "platform/extended.h"
 
 // Below this a p that does not fail is retested.
 constexpr Extended kSuspicious = 0.001L;
 
-// A test is judged at a length once it expects this many samples per cell: below it the
-// chi-square law is too rough a guide to the statistic's far tail.
-constexpr Extended kMinExpected = 5;
+// A test is judged at a length once it expects kMinExpected (trial_judge.h) samples per cell:
+// below it the chi-square law is too rough a guide to the statistic's far tail.
 
 struct TBatteryParams {
   const TBatteryTier* tier = nullptr;

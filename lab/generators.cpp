@@ -14,6 +14,7 @@
 #include "lab/gsl_errors.h"
 #include "lab/lab_errors.h"
 #include "lab/sample_counting.h"
+#include "lab/views.h"
 #include "platform/system_random.h"
 #include "rng/lcg64.h"
 

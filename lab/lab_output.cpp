@@ -11,14 +11,15 @@
 
 namespace {
 
-// Below this many samples expected per cell the chi-square law is a poor fit to the statistic.
-constexpr Extended kFewExpected = 5;
-
 std::string StatisticText(Extended x) {
   return std::isfinite(x) ? Format("%.4f", {x}) : std::string("inf");
 }
 
-nlohmann::json Number(Extended value) { return static_cast<double>(value); }
+// A number in JSON: a number, or the text of PlainNumber beyond a double's range.
+nlohmann::json Number(Extended value) {
+  if (BeyondDouble(value)) return PlainNumber(value);
+  return static_cast<double>(value);
+}
 
 // A test's options as the header shows them, before its cells: "from 0, to 0.0625, ", or none.
 std::string OptionsText(const TLabParams& p) {
@@ -39,11 +40,8 @@ void WriteLabText(const TLabRun& run, bool detail, const TLabLineSink& out) {
   out(what + CountText(run.cells) + " cells, " + CountText(p.trials) + " trials of " +
       CountText(p.samples) + " samples, level " + ProbabilityText(p.level));
   out("sources: " + sources);
-  const Extended expected = static_cast<Extended>(p.samples) / static_cast<Extended>(run.cells);
-  if (p.test.empty() && expected < kFewExpected)
-    out("note: " + Format("%.2f", {expected}) + " samples expected per cell, fewer than " +
-        Format("%d", {static_cast<int>(kFewExpected)}) +
-        ": the chi-square probabilities are rough, and the second level may fail a good source");
+  for (const TLabSourceResult& source : run.sources)
+    for (const std::string& note : source.notes) out("note: " + note);
   if (run.cancelled)
     out("cancelled after " + CountText(run.trialsDone) + " of " +
         CountText(p.trials) + " trials");
@@ -101,6 +99,10 @@ std::string LabJson(const TLabRun& run) {
                                              {"p_value", Number(source.ad->pValue)}}
                             : nlohmann::json(nullptr);
     entry["verdict"] = VerdictName(source.verdict);
+    entry["unequal_cells"] = source.unequalCells;
+    entry["judged_cells"] = source.judgedCells;
+    entry["degrees_of_freedom"] = source.judgedCells - 1;
+    entry["notes"] = source.notes;
     if (run.params.slice) {  // what merging the parts needs to give the whole run's numbers
       nlohmann::json exactChi = nlohmann::json::array(), exactProb = nlohmann::json::array();
       for (Extended x : source.chiSquare) exactChi.push_back(ExactNumberText(x));
@@ -116,7 +118,6 @@ std::string LabJson(const TLabRun& run) {
                            {"trials_done", run.trialsDone},
                            {"samples", p.samples},
                            {"level", Number(p.level)},
-                           {"degrees_of_freedom", run.cells - 1},
                            {"sources", sources}};
   if (!p.test.empty()) {
     result["test"] = p.test;
@@ -141,9 +142,20 @@ std::string LabJson(const TLabRun& run) {
 }
 
 void WriteLabCsv(const TLabRun& run, const TLabLineSink& out) {
-  out("source,trial,chi_square,p_value");
+  out("source,trial,chi_square,p_value,mean_chi_square,mean_p_value,ks_d,ks_p,a2,ad_p,verdict,"
+      "unequal_cells,judged_cells");
   for (const TLabSourceResult& source : run.sources)
     for (size_t t = 0; t < source.pValue.size(); ++t)
       out(CsvField(source.name) + "," + std::to_string(run.firstTrial + t + 1) + "," +
-          PlainNumber(source.chiSquare[t]) + "," + PlainNumber(source.pValue[t]));
+          PlainNumber(source.chiSquare[t]) + "," + PlainNumber(source.pValue[t]) + ",,,,,,,,,");
+  for (const TLabSourceResult& source : run.sources) {
+    std::string row = CsvField(source.name) + ",all,,," + PlainNumber(source.meanChiSquare) +
+                      "," + PlainNumber(source.meanPValue);
+    row += source.ks ? "," + PlainNumber(source.ks->statistic) + "," + PlainNumber(source.ks->pValue)
+                     : std::string(",,");
+    row += source.ad ? "," + PlainNumber(source.ad->statistic) + "," + PlainNumber(source.ad->pValue)
+                     : std::string(",,");
+    out(row + "," + VerdictName(source.verdict) + "," + (source.unequalCells ? "yes" : "no") +
+        "," + std::to_string(source.judgedCells));
+  }
 }

@@ -4,32 +4,17 @@
 #include <deque>
 #include <stop_token>
 
-#include "lab/binning.h"
-#include "lab/chi_square.h"
 #include "lab/integer_text.h"
 #include "lab/lab_errors.h"
 #include "lab/read_ahead.h"
 #include "lab/read_turns.h"
+#include "lab/view_cells.h"
 #include "parallel/jobs.h"
 #include "parallel/ordered_blocks.h"
 #include "parallel/trial_blocks.h"
 #include "platform/interrupt.h"
 
 namespace {
-
-// The largest B of a view: its cells stay within kMaxCells.
-uint32_t MaxBins(TLabView view) {
-  switch (view) {
-    case TLabView::Pairs:
-      return 4096;
-    case TLabView::Triples:
-      return 256;
-    case TLabView::Bins:
-    case TLabView::Bytes:
-      break;
-  }
-  return 65536;
-}
 
 std::string RangeText(const TValueRange& range) {
   return IntegerText(range.min) + ".." + IntegerText(range.Max());
@@ -84,74 +69,38 @@ TLabRunError ShortInput(const TLabParams& params, const TLabTest& test, const st
                       std::to_string(uint64_t{params.trials} * params.samples * k));
 }
 
+// The judge of a source's trials; a model the judge cannot take is a bad argument.
+TTrialJudge JudgeOf(const TLabTest& test, uint64_t N) {
+  try {
+    return TTrialJudge(test.CellModel(), N);
+  } catch (const std::invalid_argument& error) {
+    throw TLabArgumentError(error.what());
+  }
+}
+
 // One source of a run: opened anew at each block when it jumps ahead, else read in turn by
 // the block whose turn it is.
 struct TRunSource {
-  TRunSource(TValueSource* values, std::unique_ptr<TLabTest> runTest)
-      : source(values), test(std::move(runTest)), k(test->UnitsPerSample()) {}
+  TRunSource(TValueSource* values, std::unique_ptr<TLabTest> runTest, uint64_t N)
+      : source(values),
+        test(std::move(runTest)),
+        k(test->UnitsPerSample()),
+        judge(JudgeOf(*test, N)) {}
 
   TValueSource* source;
   std::unique_ptr<TValueSource> owned;  // jumped to a slice's first trial, or read ahead
   std::unique_ptr<TLabTest> test;
   uint64_t k;  // values (bytes) a sample takes, 0 when it varies
+  TTrialJudge judge;
   bool jumps = false;
   TReadTurns turns;
   uint64_t read = 0;  // values (bytes) read so far, of a source read in order
 };
 
-struct TOutcome {
-  Extended chiSquare, pValue;
-};
-
-// The chi-square of one trial's counts over the cells and its tail.
-TOutcome Judge(const uint32_t* counts, uint64_t cells, uint64_t N) {
-  const Extended chiSquare = ChiSquareStatistic(counts, cells, N);
-  return {chiSquare, ChiSquareTail(cells - 1, chiSquare)};
-}
-
-// The same against the test's cell probabilities, cells merged in order until each expects 5
-// samples at least (the last merged into the one before when short).
-TOutcome JudgeCells(const uint32_t* counts, const std::vector<Extended>& p, uint64_t N) {
-  std::vector<Extended> observed, expected;
-  Extended o = 0, e = 0;
-  for (size_t c = 0; c < p.size(); ++c) {
-    o += counts[c];
-    e += p[c] * static_cast<Extended>(N);
-    if (e >= 5) {
-      observed.push_back(o);
-      expected.push_back(e);
-      o = e = 0;
-    }
-  }
-  if (e > 0 || o > 0) {
-    if (expected.empty()) {
-      observed.push_back(o);
-      expected.push_back(e);
-    } else {
-      observed.back() += o;
-      expected.back() += e;
-    }
-  }
-  Extended chiSquare = 0;
-  for (size_t c = 0; c < expected.size(); ++c) {
-    const Extended d = observed[c] - expected[c];
-    chiSquare += expected[c] > 0 ? d * d / expected[c] : 0;
-  }
-  if (expected.size() < 2) return {0, 1};
-  return {chiSquare, ChiSquareTail(expected.size() - 1, chiSquare)};
-}
-
-// One trial's outcome: a view's equal cells, or a test's cells.
-TOutcome JudgeTrial(const TLabParams& params, const TLabTest& test, const uint32_t* counts,
-                    uint64_t N) {
-  if (params.test.empty()) return Judge(counts, test.Probabilities().size(), N);
-  return JudgeCells(counts, test.Probabilities(), N);
-}
-
 // What a block hands to the caller, per source: the outcomes of its trials and the counts of
 // its last trial, or the counts of its part of a trial.
 struct TSlot {
-  std::vector<std::vector<TOutcome>> outcomes;
+  std::vector<std::vector<TTrialOutcome>> outcomes;
   std::vector<std::vector<uint32_t>> counts;
 };
 
@@ -263,7 +212,7 @@ class TRunner {
       } else {
         turn.emplace(source.turns, block, stop);
       }
-      std::vector<TOutcome>& outcomes = slot.outcomes[s];
+      std::vector<TTrialOutcome>& outcomes = slot.outcomes[s];
       std::vector<uint32_t>& counts = slot.counts[s];
       outcomes.clear();
       counts.resize(run_.cells);
@@ -284,8 +233,7 @@ class TRunner {
           }
           break;
         }
-        if (plan_.parts == 1)
-          outcomes.push_back(JudgeTrial(params_, *source.test, counts.data(), params_.samples));
+        if (plan_.parts == 1) outcomes.push_back(source.judge(counts.data(), run_.firstTrial + t));
       }
     }
     if (shortAt) {
@@ -304,14 +252,14 @@ class TRunner {
       if (block % plan_.parts != plan_.parts - 1) return;
       for (size_t s = 0; s < sources_.size(); ++s) {
         std::vector<uint32_t>& total = trialCounts_[s];
-        Record(s, JudgeTrial(params_, *sources_[s].test, total.data(), params_.samples));
+        Record(s, sources_[s].judge(total.data(), run_.firstTrial + block / plan_.parts));
         run_.sources[s].lastCounts = total;
         std::fill(total.begin(), total.end(), 0u);
       }
       ++done_;
     } else {
       for (size_t s = 0; s < sources_.size(); ++s) {
-        for (const TOutcome& outcome : slot.outcomes[s]) Record(s, outcome);
+        for (const TTrialOutcome& outcome : slot.outcomes[s]) Record(s, outcome);
         run_.sources[s].lastCounts.swap(slot.counts[s]);
       }
       done_ += Work(block).count;
@@ -321,7 +269,7 @@ class TRunner {
       throw TRunCancelled();
   }
 
-  void Record(size_t s, const TOutcome& outcome) {
+  void Record(size_t s, const TTrialOutcome& outcome) {
     run_.sources[s].chiSquare.push_back(outcome.chiSquare);
     run_.sources[s].pValue.push_back(outcome.pValue);
   }
@@ -337,6 +285,23 @@ class TRunner {
   std::vector<std::vector<uint32_t>> trialCounts_;  // of the trial whose parts come in
   uint32_t done_ = 0;
 };
+
+// What the output says of a source's cells: unequal bins, and merged cells.
+std::vector<std::string> CellNotes(const TLabParams& params, const TValueRange& range,
+                                   uint64_t cells, const TLabSourceResult& result) {
+  std::vector<std::string> notes;
+  if (result.unequalCells) {
+    const TUInt128 q = range.Count() / params.bins;
+    notes.push_back(result.name + ": the bins hold " + IntegerText(q) + " or " +
+                    IntegerText(q + 1) + " of the " + IntegerText(range.Count()) +
+                    " values; each cell expects its exact share");
+  }
+  if (result.judgedCells < cells)
+    notes.push_back(result.name + ": cells expecting fewer than " + std::to_string(kMinExpected) +
+                    " samples are merged with the cells after them into " +
+                    IntegerText(result.judgedCells) + " groups for the chi-square law");
+  return notes;
+}
 
 }  // namespace
 
@@ -356,16 +321,18 @@ std::unique_ptr<TLabTest> MakeRunTest(const TLabParams& params, const TValueRang
 }
 
 void CheckLabParams(const TLabParams& params, const std::vector<TValueSource*>& sources) {
-  if (params.trials < 1) throw TLabArgumentError("--trials takes an integer from 1");
-  if (params.samples < 1) throw TLabArgumentError("--samples takes an integer from 1");
   if (!params.test.empty()) {
+    if (params.trials < 1) throw TLabArgumentError("--trials takes an integer from 1");
+    if (params.samples < 1) throw TLabArgumentError("--samples takes an integer from 1");
     std::vector<size_t> cells;
     for (TValueSource* source : sources) {
-      cells.push_back(MakeRunTest(params, source->Range())->Probabilities().size());
+      const std::unique_ptr<TLabTest> test = MakeRunTest(params, source->Range());
+      cells.push_back(test->Probabilities().size());
       if (cells.back() > kMaxCells)
         throw TLabArgumentError(params.test + ": " + std::to_string(cells.back()) +
                                 " cells are more than the " + std::to_string(kMaxCells) +
                                 " a run may have");
+      JudgeOf(*test, params.samples);
     }
     if (cells.size() == 2 && cells[0] != cells[1])
       throw TLabArgumentError("the " + params.test + " test has " + std::to_string(cells[0]) +
@@ -374,11 +341,21 @@ void CheckLabParams(const TLabParams& params, const std::vector<TValueSource*>& 
                               ", whose ranges differ: test them one at a time");
     return;
   }
-  if (params.view != TLabView::Bytes && (params.bins < 2 || params.bins > MaxBins(params.view)))
+  const TLabViewFacts& view = ViewFacts(params.view);
+  if (params.view != TLabView::Bytes && (params.bins < 2 || params.bins > view.maxBins))
     throw TLabArgumentError(std::string("--bins takes an integer from 2 to ") +
-                            std::to_string(MaxBins(params.view)) + " for the " +
-                            ViewName(params.view) + " view");
-  if (params.view != TLabView::Bytes) return;
+                            std::to_string(view.maxBins) + " for the " + view.name + " view");
+  if (params.trials < 1) throw TLabArgumentError("--trials takes an integer from 1");
+  if (params.samples < 1) throw TLabArgumentError("--samples takes an integer from 1");
+  if (params.view != TLabView::Bytes) {
+    for (TValueSource* source : sources)
+      if (source->Range().Count() < params.bins)
+        throw TLabArgumentError(source->Name() + " gives " + IntegerText(source->Range().Count()) +
+                                " values (" + RangeText(source->Range()) + "), so at most " +
+                                IntegerText(source->Range().Count()) + " bins: with " +
+                                std::to_string(params.bins) + " some bins could never be hit");
+    return;
+  }
   for (TValueSource* source : sources)
     if (source->Range().WholeBits() == 0)
       throw TLabArgumentError("the bytes view needs a source whose values cover 2^8, 2^16, "
@@ -403,9 +380,9 @@ void JudgeSource(TLabSourceResult& result, Extended level) {
   if (T >= 2) {
     result.ks = KolmogorovSmirnov(result.pValue);
     result.ad = AndersonDarling(result.pValue);
-    fails = result.ks->pValue < level || result.ad->pValue < level;
+    fails = std::min(result.ks->pValue, result.ad->pValue) < level / 2;
   } else if (T == 1) {
-    fails = result.pValue[0] < level || result.pValue[0] > 1 - level;
+    fails = result.pValue[0] < level / 2 || result.pValue[0] > 1 - level / 2;
   }
   result.verdict = fails ? TVerdict::Fail : TVerdict::Pass;
 }
@@ -424,8 +401,8 @@ TLabRun RunLab(const TLabParams& given, const std::vector<TValueSource*>& source
 
   std::deque<TRunSource> runSources;
   for (size_t s = 0; s < sources.size(); ++s) {
-    TRunSource& source =
-        runSources.emplace_back(sources[s], MakeRunTest(params, sources[s]->Range()));
+    TRunSource& source = runSources.emplace_back(
+        sources[s], MakeRunTest(params, sources[s]->Range()), params.samples);
     const TLabTest& test = *source.test;
     if (s == 0) run.cells = test.Probabilities().size();
     const uint64_t skip = uint64_t{trials.first} * params.samples * source.k;
@@ -437,7 +414,7 @@ TLabRun RunLab(const TLabParams& given, const std::vector<TValueSource*>& source
         throw ShortInput(params, test, sources[s]->Name(), got, 0);
       }
     } else if (source.k == 0 && trials.first > 0) {  // count the trials before the slice's
-      std::vector<uint32_t> counts(test.Probabilities().size());
+      std::vector<uint32_t> counts(run.cells);
       for (uint32_t t = 0; t < trials.first; ++t) {
         const TTrialRead read = test.CountTrial(*sources[s], params.samples, counts.data(), {});
         source.read += read.units;
@@ -455,6 +432,10 @@ TLabRun RunLab(const TLabParams& given, const std::vector<TValueSource*>& source
     result.chiSquare.reserve(trials.count);
     result.pValue.reserve(trials.count);
     result.lastCounts.assign(run.cells, 0);
+    result.unequalCells =
+        params.test.empty() && UnequalBins(params.view, params.bins, sources[s]->Range());
+    result.judgedCells = source.judge.JudgedCells();
+    result.notes = CellNotes(params, sources[s]->Range(), run.cells, result);
   }
 
   TRunner runner(run, runSources, trials.count, control, jobs);

@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "lab/second_level.h"
 #include "lab/test_catalogue.h"
 #include "lab/value_source.h"
 #include "lab/views.h"
 #include "platform/extended.h"
+#include "stats/second_level.h"
 
 // The index-th of count equal blocks of a run's trials (1 <= index <= count), run on its own so
 // that a long run can be spread over machines and its parts merged.
@@ -56,6 +56,9 @@ struct TLabSourceResult {
   std::optional<TAdResult> ad;
   TVerdict verdict = TVerdict::Pass;
   std::vector<uint32_t> lastCounts;  // the last trial's observed count per cell
+  bool unequalCells = false;  // B does not divide the range: cells expect their exact shares
+  uint64_t judgedCells = 0;   // the cells, or the groups they were merged into (trial_judge.h)
+  std::vector<std::string> notes;  // what the output says about the source's cells
 };
 
 struct TLabRun {
@@ -97,4 +100,9 @@ TLabRun RunLab(const TLabParams& params, const std::vector<TValueSource*>& sourc
                const TLabControl& control = {});
 
 // The second level and verdict of a source's per-trial probabilities (filled into result).
+// The probabilities are uniform on (0, 1) for a good source (trial_judge.h), so:
+//   T >= 2  the source fails when the Kolmogorov-Smirnov or the Anderson-Darling p-value is
+//           below level / 2: at most the level together, whatever the two tests' dependence;
+//   T = 1   the source fails when its one probability is below level / 2 or above
+//           1 - level / 2 (a chi-square too large or too small for chance): exactly the level.
 void JudgeSource(TLabSourceResult& result, Extended level);

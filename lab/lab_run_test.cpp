@@ -121,13 +121,14 @@ TEST(LabRun, ReportsProgressAndStopsWhenCancelled) {
   EXPECT_TRUE(stopped.sources[0].pValue.empty());
 }
 
+// One trial fails below half the level or above 1 less half the level: the level in all.
 TEST(LabRun, OneTrialFailsAtEitherEnd) {
   TLabSourceResult result;
   const struct {
     long double p;
     TVerdict verdict;
-  } cases[] = {{0.5L, TVerdict::Pass}, {0.00005L, TVerdict::Fail}, {0.99995L, TVerdict::Fail},
-               {0.0002L, TVerdict::Pass}};
+  } cases[] = {{0.5L, TVerdict::Pass},     {0.00004L, TVerdict::Fail}, {0.99996L, TVerdict::Fail},
+               {0.00006L, TVerdict::Pass}, {0.99994L, TVerdict::Pass}};
   for (const auto& c : cases) {
     result.chiSquare = {1};
     result.pValue = {c.p};

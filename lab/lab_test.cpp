@@ -1,8 +1,11 @@
 #include "lab/lab_test.h"
 
 #include <algorithm>
+#include <cmath>
+#include <map>
 
 #include "lab/binning.h"
+#include "lab/view_cells.h"
 
 namespace {
 
@@ -10,15 +13,25 @@ constexpr uint64_t kStopCheck = uint64_t{1} << 20;  // values between looks at s
 
 bool Stopped(const TStopCheck& stopped) { return stopped && stopped(); }
 
-// A view as a test: equal cells, counted by CountTrial.
+// A view as a test: its cells' exact shares, counted by CountTrial.
 class TViewTest final : public TLabTest {
  public:
   TViewTest(TLabView view, uint32_t B, const TValueRange& range)
       : view_(view),
         binner_(view == TLabView::Bytes ? 256 : B, range),
-        probabilities_(CellCount(view, B), 1 / static_cast<Extended>(CellCount(view, B))) {}
+        model_(ViewCellModel(view, B, range)) {
+    for (uint64_t c = 0; c < model_.Cells(); ++c) {
+      const TCellClass& cls = model_.classes[model_.classOf.empty() ? 0 : model_.classOf[c]];
+      Extended p = 1;
+      for (const TShare& share : cls.shares)
+        p *= std::pow(static_cast<Extended>(share.part) / static_cast<Extended>(share.whole),
+                      static_cast<Extended>(share.power));
+      probabilities_.push_back(p);
+    }
+  }
 
   const std::vector<Extended>& Probabilities() const override { return probabilities_; }
+  TCellModel CellModel() const override { return model_; }
   uint64_t UnitsPerSample() const override { return static_cast<uint64_t>(ValuesPerSample(view_)); }
   bool ReadsBytes() const override { return view_ == TLabView::Bytes; }
   TTrialRead CountTrial(TValueSource& source, uint64_t N, uint32_t* counts,
@@ -31,10 +44,25 @@ class TViewTest final : public TLabTest {
  private:
   TLabView view_;
   TBinner binner_;
+  TCellModel model_;
   std::vector<Extended> probabilities_;
 };
 
 }  // namespace
+
+TCellModel TLabTest::CellModel() const {
+  const std::vector<Extended>& p = Probabilities();
+  TCellModel model;
+  std::map<Extended, uint32_t> classOfP;
+  for (const Extended q : p) {
+    const auto [at, added] = classOfP.emplace(q, static_cast<uint32_t>(model.classes.size()));
+    if (added) model.classes.push_back({0, {}, q});
+    ++model.classes[at->second].cells;
+    model.classOf.push_back(at->second);
+  }
+  if (model.classes.size() == 1) model.classOf.clear();
+  return model;
+}
 
 TTrialRead CountFixedSamples(
     TValueSource& source, uint64_t k, uint64_t N, const TStopCheck& stopped,

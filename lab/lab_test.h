@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "lab/trial_judge.h"
 #include "lab/value_source.h"
 #include "lab/views.h"
 #include "platform/extended.h"
@@ -25,6 +26,9 @@ class TLabTest {
 
   // Each cell's probability for the source's range, exact to Extended's precision: they sum to 1.
   virtual const std::vector<Extended>& Probabilities() const = 0;
+  // The cells as the trial judge takes them (trial_judge.h): by default a class for each
+  // distinct probability, given as computed.
+  virtual TCellModel CellModel() const;
   // The values (bytes) one sample takes, or 0 when that depends on the values (a gap, a
   // coupon collection): then each trial reads its values in order, in blocks of
   // kInOrderBlock, and drops what its last block holds beyond its last sample.

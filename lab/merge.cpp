@@ -89,6 +89,9 @@ TPart ReadPart(const TLabPart& given) {
     source.name = Get<std::string>(part, entry, "name");
     const json& seed = Field(part, entry, "seed");
     if (!seed.is_null()) source.seed = Get<uint64_t>(part, entry, "seed");
+    source.unequalCells = Get<bool>(part, entry, "unequal_cells");
+    source.judgedCells = Get<uint64_t>(part, entry, "judged_cells");
+    source.notes = Get<std::vector<std::string>>(part, entry, "notes");
     const json& exact = Field(part, entry, "exact");
     for (const std::string& x : Get<std::vector<std::string>>(part, exact, "chi_square"))
       source.chiSquare.push_back(Exact(part, x));

@@ -2,6 +2,8 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <limits>
 
 #include "platform/format.h"
 
@@ -28,7 +30,18 @@ std::string ChiSquareText(Extended x) {
   return std::isfinite(x) ? Format("%.2n", {x}) : std::string("inf");
 }
 
+bool BeyondDouble(Extended value) {
+  return std::isinf(value) ||
+         (value != 0 && std::fabs(value) < std::numeric_limits<double>::min());
+}
+
 std::string PlainNumber(Extended value) {
+  if (BeyondDouble(value)) {
+    if (std::isinf(value)) return value > 0 ? "inf" : "-inf";
+    char buffer[48];
+    std::snprintf(buffer, sizeof buffer, "%.6Le", value);
+    return buffer;
+  }
   char buffer[32];
   const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, static_cast<double>(value));
   return ec == std::errc() ? std::string(buffer, end) : std::string("nan");

@@ -19,7 +19,12 @@ std::string Padded(const std::string& text, size_t width, bool left = false);
 // A chi-square statistic with two decimals and thousands separators ("inf" when infinite).
 std::string ChiSquareText(Extended x);
 
-// A number as JSON and CSV carry it: the shortest text that reads back as the same double.
+// Whether a value lies beyond a double's range: infinite (A^2 of a p-value of 0), or nonzero
+// and below 2.2e-308 (a p-value far in the tail).
+bool BeyondDouble(Extended value);
+
+// A number as JSON and CSV carry it: the shortest text that reads back as the same double, and
+// beyond a double's range text that reads back as the Extended ("4.26e-402", "inf").
 std::string PlainNumber(Extended value);
 
 // A CSV field, quoted when it holds a comma, a quote or a line break.

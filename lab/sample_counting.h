@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "lab/views.h"
+#include "lab/lab_view.h"
 
 // Counts samples of k values each from next() into counts: the cell of a sample is its values'
 // bins read as the k digits of a number in base B, the first value's bin the highest digit.
@@ -24,17 +24,17 @@ void CountCells(TNext& next, size_t samples, const uint32_t B, uint32_t* counts,
 template <class TNext, class TBin>
 void CountSamplesOf(TLabView view, TNext next, size_t samples, const uint32_t B,
                     uint32_t* counts, const TBin bin) {
-  switch (view) {
-    case TLabView::Bins:
+  switch (ViewFacts(view).binDigits) {
+    case 1:
       CountCells<1>(next, samples, B, counts, bin);
       break;
-    case TLabView::Pairs:
+    case 2:
       CountCells<2>(next, samples, B, counts, bin);
       break;
-    case TLabView::Triples:
+    case 3:
       CountCells<3>(next, samples, B, counts, bin);
       break;
-    case TLabView::Bytes:
+    default:  // bytes are counted as they are
       break;
   }
 }

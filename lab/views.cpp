@@ -38,55 +38,16 @@ uint64_t CountBytes(TValueSource& source, uint64_t N, uint32_t* counts,
 }  // namespace
 
 std::optional<TLabView> ParseView(const std::string& name) {
-  for (TLabView view : {TLabView::Bins, TLabView::Pairs, TLabView::Triples, TLabView::Bytes})
-    if (name == ViewName(view)) return view;
+  for (const TLabViewFacts& facts : kLabViews)
+    if (name == facts.name) return facts.view;
   return std::nullopt;
 }
 
-const char* ViewName(TLabView view) {
-  switch (view) {
-    case TLabView::Bins:
-      return "bins";
-    case TLabView::Pairs:
-      return "pairs";
-    case TLabView::Triples:
-      return "triples";
-    case TLabView::Bytes:
-      break;
-  }
-  return "bytes";
-}
+const char* ViewName(TLabView view) { return ViewFacts(view).name; }
 
-int ValuesPerSample(TLabView view) {
-  switch (view) {
-    case TLabView::Pairs:
-      return 2;
-    case TLabView::Triples:
-      return 3;
-    case TLabView::Bins:
-    case TLabView::Bytes:
-      break;
-  }
-  return 1;
-}
+int ValuesPerSample(TLabView view) { return ViewFacts(view).valuesPerSample; }
 
-const char* SampleNoun(TLabView view) {
-  return view == TLabView::Bins ? "values" : ViewName(view);
-}
-
-uint64_t CellCount(TLabView view, uint32_t B) {
-  switch (view) {
-    case TLabView::Bins:
-      return B;
-    case TLabView::Pairs:
-      return uint64_t{B} * B;
-    case TLabView::Triples:
-      return uint64_t{B} * B * B;
-    case TLabView::Bytes:
-      break;
-  }
-  return 256;
-}
+const char* SampleNoun(TLabView view) { return ViewFacts(view).sampleNoun; }
 
 uint64_t CountTrial(TValueSource& source, TLabView view, const TBinner& binner, uint64_t N,
                     uint32_t* counts, const TStopCheck& stopped) {

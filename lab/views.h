@@ -1,9 +1,5 @@
 #pragma once
-// The four views of a source: what one sample is and into which cell it is counted.
-//   bins     one value into one of B bins: floor(B * (v - MIN) / R), exactly
-//   pairs    two successive values, cell b1 * B + b2
-//   triples  three successive values, cell (b1 * B + b2) * B + b3
-//   bytes    one byte of the raw output, 256 cells
+// Counting a trial of a view, and the views by name.
 
 #include <cstdint>
 #include <functional>
@@ -11,9 +7,8 @@
 #include <string>
 
 #include "lab/binning.h"
+#include "lab/lab_view.h"
 #include "lab/value_source.h"
-
-enum class TLabView { Bins, Pairs, Triples, Bytes };
 
 // The view of a name ("bins", "pairs", "triples", "bytes"), or none.
 std::optional<TLabView> ParseView(const std::string& name);
@@ -24,12 +19,6 @@ int ValuesPerSample(TLabView view);
 
 // What a sample of the view is called in messages: "values", "pairs", "triples", "bytes".
 const char* SampleNoun(TLabView view);
-
-// The number of cells of a view with B bins: B, B^2, B^3 or 256.
-uint64_t CellCount(TLabView view, uint32_t B);
-
-// The largest number of cells a view may have.
-constexpr uint64_t kMaxCells = uint64_t{1} << 24;
 
 // A source that counts the samples of a view as it makes its values, which spares a fast
 // generator the round trip of its values through memory. CountTrial uses it when a source

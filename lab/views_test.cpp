@@ -1,6 +1,6 @@
 // Counts, chi-squares and probabilities of whole runs over fixed streams, against a plain
-// computation: values decoded by hand, cells by 128-bit division, the statistic as
-// cells / N * sum(o^2) - N, the tail by GSL.
+// computation: values decoded by hand, cells by 128-bit division, each cell's expectation
+// from its bins' shares of the range, the statistic as sum (o - E)^2 / E, the tail by GSL.
 
 #include <gsl/gsl_cdf.h>
 #include <gtest/gtest.h>
@@ -84,6 +84,31 @@ std::vector<uint64_t> PlainCounts(const TStream& s, TLabView view, uint32_t B, u
   return counts;
 }
 
+// The expected count of each cell: N times the product of its bins' shares, a bin's share
+// being the values u of 0 ... R - 1 with floor(B u / R) equal to it, over R.
+std::vector<long double> PlainExpected(const TValueRange& range, TLabView view, uint32_t B,
+                                       uint64_t N) {
+  const TUInt128 R = range.Count();
+  std::vector<long double> share(B);
+  for (uint32_t b = 0; b < B; ++b) {
+    TUInt128 first = TUInt128{b} * R / B;  // the first u of bin b: floor(B u / R) >= b
+    while (first * B < TUInt128{b} * R) ++first;
+    TUInt128 end = TUInt128{b + 1} * R / B;
+    while (end * B < TUInt128{b + 1} * R) ++end;
+    share[b] = static_cast<long double>(end - first) / static_cast<long double>(R);
+  }
+  const uint64_t cells = CellCount(view, B);
+  if (view == TLabView::Bytes) return std::vector<long double>(cells, N / 256.0L);
+  const uint64_t k = static_cast<uint64_t>(ValuesPerSample(view));
+  std::vector<long double> expected(cells);
+  for (uint64_t cell = 0; cell < cells; ++cell) {
+    long double e = static_cast<long double>(N);
+    for (uint64_t j = 0, rest = cell; j < k; ++j, rest /= B) e *= share[rest % B];
+    expected[cell] = e;
+  }
+  return expected;
+}
+
 TEST(LabViews, CountsStatisticsAndTailsEqualThePlainComputation) {
   struct TCase {
     const char* label;
@@ -105,7 +130,7 @@ TEST(LabViews, CountsStatisticsAndTailsEqualThePlainComputation) {
       {"text -5..1000001 bins 13", TextStream(-5, 1000001, 20000, 9), TLabView::Bins, 13, 10000, 2},
       {"text -5..1000001 triples 6", TextStream(-5, 1000001, 18000, 10), TLabView::Triples, 6, 3000, 2},
       {"text 0..9999 pairs 16", TextStream(0, 9999, 20000, 11), TLabView::Pairs, 16, 5000, 2},
-      {"text 1..9 bins 16", TextStream(1, 9, 5000, 12), TLabView::Bins, 16, 2500, 2},
+      {"text 1..9 bins 4", TextStream(1, 9, 5000, 12), TLabView::Bins, 4, 2500, 2},
       {"text 0..65535 bytes", TextStream(0, 65535, 10000, 13), TLabView::Bytes, 256, 10000, 2},
   };
   for (const TCase& c : cases) {
@@ -128,11 +153,25 @@ TEST(LabViews, CountsStatisticsAndTailsEqualThePlainComputation) {
         for (uint64_t cell = 0; cell < cells; ++cell)
           ASSERT_EQ(result.lastCounts[cell], counts[cell]) << "cell " << cell;
       }
-      long double squares = 0;
-      for (uint64_t o : counts) squares += static_cast<long double>(o) * o;
-      const double chi = static_cast<double>(squares * cells / c.N - c.N);
-      EXPECT_NEAR(static_cast<double>(result.chiSquare[t]), chi, 1e-9 * chi) << "trial " << t;
-      const double p = gsl_cdf_chisq_Q(chi, static_cast<double>(cells - 1));
+      const std::vector<long double> expected = PlainExpected(c.stream.range, c.view, c.B, c.N);
+      // Cells expecting fewer than 5 join the cells after them until the group expects 5.
+      std::vector<long double> groupE, groupO;
+      long double e = 0, o = 0;
+      for (uint64_t cell = 0; cell < cells; ++cell) {
+        e += expected[cell];
+        o += static_cast<long double>(counts[cell]);
+        if (e >= 5 * (1 - 1e-15L)) {
+          groupE.push_back(e), groupO.push_back(o);
+          e = o = 0;
+        }
+      }
+      if (e > 0) groupE.back() += e, groupO.back() += o;
+      long double chi = 0;
+      for (size_t g = 0; g < groupE.size(); ++g)
+        chi += (groupO[g] - groupE[g]) * (groupO[g] - groupE[g]) / groupE[g];
+      EXPECT_NEAR(static_cast<double>(result.chiSquare[t]), static_cast<double>(chi), static_cast<double>(1e-12L * chi))
+          << "trial " << t;
+      const double p = gsl_cdf_chisq_Q(static_cast<double>(chi), static_cast<double>(groupE.size() - 1));
       EXPECT_NEAR(static_cast<double>(result.pValue[t]), p, 1e-9 * p) << "trial " << t;
     }
   }

@@ -1,5 +1,7 @@
 #pragma once
 // The one-sample chi-square test of observed bin counts against expected counts.
+// These are the fixed routines the first pages print with: their results stay as they are,
+// bit for bit (the lab judges with chi_square_tail.h and second_level.h).
 
 #include <cstdint>
 #include <vector>

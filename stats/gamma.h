@@ -1,5 +1,7 @@
 #pragma once
 // Log-gamma and the regularised incomplete gamma functions, in extended precision.
+// These are the fixed routines the first pages print with: their results stay as they are,
+// bit for bit (the lab judges with chi_square_tail.h and second_level.h).
 // Warnings go to ShowMessage and the computation goes on; floating-point errors (division by
 // zero, invalid operation, overflow) of any step leave as EMathError exceptions, the first one
 // that occurs.

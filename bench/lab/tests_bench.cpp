@@ -52,14 +52,14 @@ constexpr uint64_t kN = 1 << 22;
 
 void BM_WeightLab(benchmark::State& state) { Lab(state, "weight", {}, kN, 1); }
 void BM_WeightBare(benchmark::State& state) {
-  const TWeightClasses classes(32);
+  const TWeightClasses classes(32, TUInt128{1} << 32);
   const int* of = classes.of.data();
   Bare(state, kN, 1, 32, [of](pcg32& rng, uint32_t* c) { ++c[of[std::popcount(rng())]]; });
 }
 
 void BM_WeightPairsLab(benchmark::State& state) { Lab(state, "weight-pairs", {}, kN, 2); }
 void BM_WeightPairsBare(benchmark::State& state) {
-  const TWeightClasses classes(32);
+  const TWeightClasses classes(32, TUInt128{1} << 32);
   const int* of = classes.of.data();
   const auto k = static_cast<uint32_t>(classes.count);
   Bare(state, kN, 2, 32 * 32, [of, k](pcg32& rng, uint32_t* c) {

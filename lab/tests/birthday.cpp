@@ -57,13 +57,17 @@ class TBirthdayTest final : public TLabTest {
           std::to_string(t_) + " days are outside the Poisson law's reach (it needs from a "
           "million to 2^64 days and n^3 / (4 days) at most 64)");
     const auto top = static_cast<uint32_t>(std::ceil(lambda + 10 * std::sqrt(lambda) + 10));
-    Extended term = std::exp(-lambda), sum = 0;
+    Extended term = std::exp(-lambda), tail = 0;
     for (uint32_t j = 0; j < top; ++j) {
       probabilities_.push_back(term);
-      sum += term;
       term *= lambda / static_cast<Extended>(j + 1);
     }
-    probabilities_.push_back(std::max<Extended>(1 - sum, 0));
+    // The tail summed (it falls faster than geometrically beyond the mean), not 1 less the rest.
+    for (uint32_t j = top; term > tail * 1e-22L; ++j) {
+      tail += term;
+      term *= lambda / static_cast<Extended>(j + 1);
+    }
+    probabilities_.push_back(tail);
   }
 
   const std::vector<Extended>& Probabilities() const override { return probabilities_; }

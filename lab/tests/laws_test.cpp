@@ -89,6 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
         TEnumerationCase{"weight", {}, 16, 1},
         TEnumerationCase{"weight", {}, 15, 1},  // 2^k - 1 values
         TEnumerationCase{"weight", {}, 4093, 1},
+        TEnumerationCase{"weight", {}, 5, 1},  // weight 3 unreached: its class joins weight 2
         TEnumerationCase{"weight-pairs", {}, 6, 2},
         TEnumerationCase{"weight-pairs", {}, 8, 2},
         TEnumerationCase{"complexity", {{"length", 16}}, 2, 16},

@@ -55,7 +55,7 @@ TTestInfo MaxTestInfo() {
   return {"max",
           "the largest of t values, in d bins",
           "values of a group that are too alike or too spread, as in lattices of LCGs",
-          {{"group", 8, 2, 1 << 16, false, "t, the values of a sample"},
+          {{"group", 8, 2, 64, false, "t, the values of a sample"},
            {"bins", 256, 2, 65536, false, "d, the bins of the largest value"}},
           [](const TTestArgs& args, const TValueRange& range) -> std::unique_ptr<TLabTest> {
             return std::make_unique<TMaxTest>(args, range);

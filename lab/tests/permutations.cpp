@@ -2,6 +2,7 @@
 // cell more for hands with equal values: over R values that happens with probability
 // 1 - R (R - 1) ... (R - t + 1) / R^t, and each order then has the rest over t!.
 
+#include <cmath>
 #include <type_traits>
 
 #include "lab/lab_errors.h"
@@ -52,13 +53,13 @@ class TPermutationsTest final : public TLabTest {
       throw TLabArgumentError("permutations: --length " + std::to_string(t_) +
                               " exceeds the source's values, so every hand has a tie");
     uint64_t orders = 1;
-    Extended distinct = 1;  // P(all t values differ)
+    Extended logDistinct = 0;  // log P(all t values differ), the tie's chance kept accurate
     for (uint32_t i = 0; i < t_; ++i) {
       orders *= i + 1;
-      distinct *= 1 - static_cast<Extended>(i) / static_cast<Extended>(R);
+      logDistinct += std::log1p(-static_cast<Extended>(i) / static_cast<Extended>(R));
     }
-    probabilities_.assign(orders, distinct / static_cast<Extended>(orders));
-    probabilities_.push_back(1 - distinct);
+    probabilities_.assign(orders, std::exp(logDistinct) / static_cast<Extended>(orders));
+    probabilities_.push_back(-std::expm1(logDistinct));
   }
 
   const std::vector<Extended>& Probabilities() const override { return probabilities_; }

@@ -49,21 +49,22 @@ std::vector<Extended> CollisionLaw(uint64_t n, uint64_t d, uint64_t cmax) {
   return p;
 }
 
-TWeightClasses::TWeightClasses(int k) : of(static_cast<size_t>(k) + 1) {
+TWeightClasses::TWeightClasses(int k, TUInt128 R) : of(static_cast<size_t>(k) + 1) {
   const int centre = k / 2;
   const int h = std::max(1, static_cast<int>(std::ceil(std::sqrt(static_cast<double>(k)))));
   const int low = std::max(0, centre - h), high = std::min(k, centre + h);
-  for (int x = 0; x <= k; ++x) of[static_cast<size_t>(x)] = std::clamp(x, low, high) - low;
-  count = high - low + 1;
-}
-
-std::vector<Extended> TWeightClasses::Law(TUInt128 R) const {
   const std::vector<TUInt128> counts = WeightCounts(R);
-  std::vector<TUInt128> inClass(static_cast<size_t>(count), 0);
-  for (size_t x = 0; x < of.size(); ++x) inClass[static_cast<size_t>(of[x])] += counts[x];
-  std::vector<Extended> law;
+  std::vector<TUInt128> inClass(static_cast<size_t>(high - low + 1), 0);
+  for (int x = 0; x <= k; ++x) {
+    of[static_cast<size_t>(x)] = std::clamp(x, low, high) - low;
+    inClass[static_cast<size_t>(of[static_cast<size_t>(x)])] += counts[static_cast<size_t>(x)];
+  }
+  // Clearing the lowest set bit of an offset gives a smaller one of one weight less, so the
+  // weights no offset reaches are the top ones: their classes join the last one reached.
+  while (inClass.back() == 0) inClass.pop_back();
+  count = static_cast<int>(inClass.size());
+  for (int& c : of) c = std::min(c, count - 1);
   for (TUInt128 n : inClass) law.push_back(static_cast<Extended>(n) / static_cast<Extended>(R));
-  return law;
 }
 
 int OffsetBits(const TValueRange& range) {

@@ -23,14 +23,14 @@ void RequireEqualBins(const std::string& test, const std::string& option, uint64
 // (j - c) / d.
 std::vector<Extended> CollisionLaw(uint64_t n, uint64_t d, uint64_t cmax);
 
-// The classes of Hamming weights of a k-bit value used by the weight tests: weights within h
-// of floor(k / 2) each a class of their own, the tails beyond one class each.
+// The classes of Hamming weights of the offsets 0 ... R - 1 (k bits, R <= 2^k) used by the
+// weight tests: weights within ceil(sqrt(k)) of floor(k / 2) each a class of their own, the
+// tails beyond one class each; a class that no offset reaches joins the one below.
 struct TWeightClasses {
-  explicit TWeightClasses(int k);
-  int count;            // of classes
-  std::vector<int> of;  // the class of each weight 0 ... k
-  // P(class) for values uniform over 0 ... R - 1 (2^(k-1) < R <= 2^k).
-  std::vector<Extended> Law(TUInt128 R) const;
+  TWeightClasses(int k, TUInt128 R);
+  int count;                // of classes
+  std::vector<int> of;      // the class of each weight 0 ... k
+  std::vector<Extended> law;  // P(class) for offsets uniform over 0 ... R - 1
 };
 
 // The bits k of offsets 0 ... R - 1: the least k with R <= 2^k (at least 1).

@@ -15,8 +15,8 @@ namespace {
 class TWeightTest final : public TLabTest {
  public:
   TWeightTest(const TValueRange& range, bool pairs)
-      : pairs_(pairs), classes_(OffsetBits(range)) {
-    const std::vector<Extended> law = classes_.Law(range.Count());
+      : pairs_(pairs), classes_(OffsetBits(range), range.Count()) {
+    const std::vector<Extended>& law = classes_.law;
     if (!pairs) {
       probabilities_ = law;
       return;

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <random>
 
-#include "lab/second_level.h"
+#include "stats/second_level.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "lab/second_level.h"
+#include "stats/second_level.h"
 
 #include <algorithm>
 #include <cmath>

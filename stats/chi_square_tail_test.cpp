@@ -7,13 +7,13 @@
 #include <boost/multiprecision/cpp_bin_float.hpp>
 #include <cmath>
 
-#include "lab/chi_square.h"
+#include "stats/chi_square_tail.h"
 
 namespace {
 
 using TPrecise = boost::multiprecision::cpp_bin_float_50;
 
-TEST(LabChiSquare, TailIsAccurateToTwelveDigitsForAnyCells) {
+TEST(ChiSquareTail, IsAccurateToTwelveDigitsForAnyCells) {
   const uint64_t cellCounts[] = {2, 10, 256, 4096, 65536, 65535, uint64_t{1} << 20,
                                  (uint64_t{1} << 24) - 1, uint64_t{1} << 24};
   // Statistics as df + z * sqrt(2 df): the centre, both tails, and far out.
@@ -32,11 +32,16 @@ TEST(LabChiSquare, TailIsAccurateToTwelveDigitsForAnyCells) {
   }
 }
 
-TEST(LabChiSquare, StatisticUsesTheRealExpectation) {
-  // 7 samples into 3 cells expect 7/3 each: (25 + 1 + 16) / 9 / (7 / 3) = 2. The integer
-  // expectation 2 would give 2.5.
-  const uint32_t counts[] = {4, 2, 1};
-  EXPECT_NEAR(static_cast<double>(ChiSquareStatistic(counts, 3, 7)), 2.0, 1e-15);
+TEST(ChiSquareTail, NeverThrowsForAFiniteStatistic) {
+  // A chi-square of exactly 0 with 3511 cells or more overflowed tgamma and ended the run:
+  //   seq 0 4095 | rngchisq-cli test bins --text 0..4095 --bins 4096 --samples 4096 --trials 1 -
+  for (uint64_t cells : {3511u, 4096u, 65536u, 1u << 24})
+    for (long double chi : {0.0L, 1e-300L, 1e-6L, 1.0L}) {
+      long double q = -1;
+      EXPECT_NO_THROW(q = ChiSquareTail(cells - 1, chi)) << cells << " " << chi;
+      EXPECT_EQ(q, 1.0L) << cells << " " << chi;
+    }
+  EXPECT_EQ(ChiSquareTail(9, 1e7L), 0.0L);  // far below the smallest Extended
 }
 
 }  // namespace
