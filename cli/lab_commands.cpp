@@ -134,6 +134,7 @@ TLabOptions ParseLabTest(const std::vector<std::string>& args) {
   options.help = help;
   if (help) return options;
   options.detail = detail;
+  options.params.keepCells = detail && format == "json";
   options.progress = progress;
   if (!jobs.empty()) options.jobs = static_cast<unsigned>(IntegerOption("--jobs", jobs, 1, 4096));
   if (viewText.empty())

@@ -248,6 +248,31 @@ TEST(CliLab, ATestRunsThroughABitWindowAndItsJsonNamesTestOptionsAndWindow) {
                            "100,000 samples", 0), 0u) << high.out;
 }
 
+TEST(CliLab, JsonDetailCarriesEachTrialsJudgedCells) {
+  // Birthday spacings: 40 cells, merged for the chi-square law; every statistic recomputes.
+  const TRun run = RunCli({"test", "birthday", "--trials", "3", "--samples", "200", "--format",
+                           "json", "--detail", "mt19937@1"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const nlohmann::json source = nlohmann::json::parse(run.out)["sources"][0];
+  ASSERT_EQ(source["trial_cells"].size(), 3u);
+  for (size_t t = 0; t < 3; ++t) {
+    const nlohmann::json& cells = source["trial_cells"][t];
+    ASSERT_EQ(cells["observed"].size(), cells["expected"].size());
+    EXPECT_LT(cells["observed"].size(), 40u);  // merged
+    double chi = 0, observed = 0, expected = 0;
+    for (size_t c = 0; c < cells["observed"].size(); ++c) {
+      const double o = cells["observed"][c], e = cells["expected"][c];
+      EXPECT_GE(e, 5.0);
+      chi += (o - e) * (o - e) / e;
+      observed += o;
+      expected += e;
+    }
+    EXPECT_EQ(observed, 200);
+    EXPECT_NEAR(expected, 200, 1e-9);
+    EXPECT_NEAR(chi, source["chi_square"][t].get<double>(), 1e-9 * chi);
+  }
+}
+
 TEST(CliLab, SlicesOfATestMergeIntoTheWholeRun) {
   // coupons reads its values in order: a later slice counts the trials before its own.
   const std::vector<std::string> run = {"test", "coupons", "--classes", "30", "--trials", "5",

@@ -89,6 +89,15 @@ std::string LabJson(const TLabRun& run) {
     for (Extended x : source.pValue) prob.push_back(Number(x));
     entry["chi_square"] = chi;
     entry["p_value"] = prob;
+    if (!source.trialCells.empty()) {  // each trial's judged cells, to recompute its statistic
+      nlohmann::json trials = nlohmann::json::array();
+      for (const TJudgedCounts& judged : source.trialCells) {
+        nlohmann::json expected = nlohmann::json::array();
+        for (Extended e : judged.expected) expected.push_back(Number(e));
+        trials.push_back({{"observed", judged.observed}, {"expected", expected}});
+      }
+      entry["trial_cells"] = trials;
+    }
     entry["mean_chi_square"] = Number(source.meanChiSquare);
     entry["mean_p_value"] = Number(source.meanPValue);
     entry["ks"] = source.ks ? nlohmann::json{{"statistic", Number(source.ks->statistic)},

@@ -101,6 +101,7 @@ struct TRunSource {
 // its last trial, or the counts of its part of a trial.
 struct TSlot {
   std::vector<std::vector<TTrialOutcome>> outcomes;
+  std::vector<std::vector<TJudgedCounts>> judged;  // with keepCells, beside the outcomes
   std::vector<std::vector<uint32_t>> counts;
 };
 
@@ -145,6 +146,7 @@ class TRunner {
         jobs_(jobs) {
     for (TSlot& slot : slots_) {
       slot.outcomes.resize(sources.size());
+      slot.judged.resize(sources.size());
       slot.counts.resize(sources.size());
     }
     trialCounts_.assign(sources.size(), std::vector<uint32_t>(plan_.parts > 1 ? run.cells : 0));
@@ -215,6 +217,7 @@ class TRunner {
       std::vector<TTrialOutcome>& outcomes = slot.outcomes[s];
       std::vector<uint32_t>& counts = slot.counts[s];
       outcomes.clear();
+      slot.judged[s].clear();
       counts.resize(run_.cells);
       for (uint32_t t = work.first; t < work.first + work.count; ++t) {
         if (Stopped(stop)) ThrowStop();
@@ -233,7 +236,9 @@ class TRunner {
           }
           break;
         }
-        if (plan_.parts == 1) outcomes.push_back(source.judge(counts.data(), run_.firstTrial + t));
+        if (plan_.parts > 1) continue;
+        outcomes.push_back(source.judge(counts.data(), run_.firstTrial + t));
+        if (params_.keepCells) slot.judged[s].push_back(source.judge.JudgedCounts(counts.data()));
       }
     }
     if (shortAt) {
@@ -253,6 +258,8 @@ class TRunner {
       for (size_t s = 0; s < sources_.size(); ++s) {
         std::vector<uint32_t>& total = trialCounts_[s];
         Record(s, sources_[s].judge(total.data(), run_.firstTrial + block / plan_.parts));
+        if (params_.keepCells)
+          run_.sources[s].trialCells.push_back(sources_[s].judge.JudgedCounts(total.data()));
         run_.sources[s].lastCounts = total;
         std::fill(total.begin(), total.end(), 0u);
       }
@@ -260,6 +267,8 @@ class TRunner {
     } else {
       for (size_t s = 0; s < sources_.size(); ++s) {
         for (const TTrialOutcome& outcome : slot.outcomes[s]) Record(s, outcome);
+        for (TJudgedCounts& judged : slot.judged[s])
+          run_.sources[s].trialCells.push_back(std::move(judged));
         run_.sources[s].lastCounts.swap(slot.counts[s]);
       }
       done_ += Work(block).count;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "lab/test_catalogue.h"
+#include "lab/trial_judge.h"
 #include "lab/value_source.h"
 #include "lab/views.h"
 #include "platform/extended.h"
@@ -40,6 +41,7 @@ struct TLabParams {
   uint64_t samples = 100000; // N per trial
   Extended level = 0.0001L;  // a source fails below it
   std::optional<TLabSlice> slice;  // none: every trial
+  bool keepCells = false;  // keep each trial's judged cells for the output (--detail in JSON)
 };
 
 enum class TVerdict { Pass, Fail };
@@ -59,6 +61,7 @@ struct TLabSourceResult {
   bool unequalCells = false;  // B does not divide the range: cells expect their exact shares
   uint64_t judgedCells = 0;   // the cells, or the groups they were merged into (trial_judge.h)
   std::vector<std::string> notes;  // what the output says about the source's cells
+  std::vector<TJudgedCounts> trialCells;  // with keepCells, per trial done
 };
 
 struct TLabRun {

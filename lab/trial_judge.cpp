@@ -417,6 +417,22 @@ TTrialJudge& TTrialJudge::operator=(TTrialJudge&&) noexcept = default;
 TTrialMethod TTrialJudge::Method() const { return impl_->method; }
 uint64_t TTrialJudge::JudgedCells() const { return impl_->judgedCells; }
 
+TJudgedCounts TTrialJudge::JudgedCounts(const uint32_t* counts) const {
+  const TImpl& m = *impl_;
+  TJudgedCounts judged;
+  for (uint64_t j = 0; j < m.judgedCells; ++j) {
+    uint64_t observed = counts[j];
+    if (!m.groupStart.empty()) {
+      observed = 0;
+      for (uint64_t c = m.groupStart[j]; c < m.groupStart[j + 1]; ++c) observed += counts[c];
+    }
+    const TClassLaw& law = m.classes[m.classOf.empty() ? 0 : m.classOf[j]];
+    judged.observed.push_back(observed);
+    judged.expected.push_back(static_cast<Extended>(static_cast<TQuad>(m.N) * law.p));
+  }
+  return judged;
+}
+
 TTrialOutcome TTrialJudge::operator()(const uint32_t* counts, uint64_t trial) const {
   const TImpl& m = *impl_;
   const uint64_t cells = m.groupStart.empty() ? m.judgedCells : m.groupStart.back();

@@ -76,6 +76,13 @@ struct TTrialOutcome {
 
 enum class TTrialMethod { Exact, Binomial, ChiSquare };
 
+// A trial's cells as judged: the observed and expected counts of each cell, or of each group
+// of merged cells.
+struct TJudgedCounts {
+  std::vector<uint64_t> observed;
+  std::vector<Extended> expected;
+};
+
 class TTrialJudge {
  public:
   // Prepares the judgement of trials of N samples. Throws std::invalid_argument when the
@@ -88,6 +95,9 @@ class TTrialJudge {
 
   // X^2 of the counts (Cells() entries summing to N) and the trial's probability.
   TTrialOutcome operator()(const uint32_t* counts, uint64_t trial) const;
+
+  // The judged cells of the counts: what X^2 is the sum over.
+  TJudgedCounts JudgedCounts(const uint32_t* counts) const;
 
   TTrialMethod Method() const;
   // The cells after merging, and the degrees of freedom of the chi-square law (cells - 1).
