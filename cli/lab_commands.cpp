@@ -134,7 +134,8 @@ TLabOptions ParseLabTest(const std::vector<std::string>& args) {
   options.help = help;
   if (help) return options;
   options.detail = detail;
-  options.params.keepCells = detail && format == "json";
+  // A part keeps them for merge --detail.
+  options.params.keepCells = (detail && format == "json") || !slice.empty();
   options.progress = progress;
   if (!jobs.empty()) options.jobs = static_cast<unsigned>(IntegerOption("--jobs", jobs, 1, 4096));
   if (viewText.empty())
@@ -306,6 +307,8 @@ int RunLabMerge(const std::vector<std::string>& args, std::ostream& out, std::os
   TLabRun run;
   try {
     run = MergeLabParts(parts);
+    if (!detail || outputFormat != TOutputFormat::Json)
+      for (TLabSourceResult& source : run.sources) source.trialCells.clear();
   } catch (const TLabArgumentError& error) {
     err << "error: " << error.what() << std::endl;
     return kExitBadArguments;

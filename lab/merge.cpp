@@ -97,6 +97,16 @@ TPart ReadPart(const TLabPart& given) {
       source.chiSquare.push_back(Exact(part, x));
     for (const std::string& x : Get<std::vector<std::string>>(part, exact, "p_value"))
       source.pValue.push_back(Exact(part, x));
+    if (entry.contains("trial_cells")) {
+      for (const json& trial : Field(part, entry, "trial_cells")) {
+        TJudgedCounts& judged = source.trialCells.emplace_back();
+        judged.observed = Get<std::vector<uint64_t>>(part, trial, "observed");
+        for (const double e : Get<std::vector<double>>(part, trial, "expected"))
+          judged.expected.push_back(e);
+      }
+      if (source.trialCells.size() != part.sliceTrials)
+        Refuse(part.name + ": " + source.name + " has not the cells of every trial of the slice");
+    }
     if (source.chiSquare.size() != part.sliceTrials || source.pValue.size() != part.sliceTrials)
       Refuse(part.name + ": " + source.name + " has not one result per trial of the slice");
   }
@@ -176,6 +186,7 @@ TLabRun MergeLabParts(const std::vector<TLabPart>& given) {
   for (TLabSourceResult& source : run.sources) {
     source.chiSquare.clear();
     source.pValue.clear();
+    source.trialCells.clear();
   }
   for (const auto& [index, part] : byIndex)
     for (size_t s = 0; s < run.sources.size(); ++s) {
@@ -183,6 +194,7 @@ TLabRun MergeLabParts(const std::vector<TLabPart>& given) {
       TLabSourceResult& to = run.sources[s];
       to.chiSquare.insert(to.chiSquare.end(), from.chiSquare.begin(), from.chiSquare.end());
       to.pValue.insert(to.pValue.end(), from.pValue.begin(), from.pValue.end());
+      to.trialCells.insert(to.trialCells.end(), from.trialCells.begin(), from.trialCells.end());
     }
   run.trialsDone = run.params.trials;
   for (TLabSourceResult& source : run.sources) JudgeSource(source, run.params.level);
