@@ -1,6 +1,7 @@
 // The division family: truncated, floored and Euclidean quotient and remainder, the in-place
 // division by a 64-bit value, and halving. All rest on one division of magnitudes: a short
-// division for a one-group divisor, else a normalised schoolbook long division.
+// division for a one-group divisor, else a normalised schoolbook long division, or for long
+// quotients and divisors Newton's reciprocal (newton_division.cpp).
 
 #include "bigint/internal.h"
 #include "platform/messages.h"
@@ -12,12 +13,17 @@ TGroups Groups(TInteger& x) { return x.fDigits; }
 TConstGroups Groups(const TInteger& x) { return x.fDigits; }
 
 // Long division of magnitudes, dividend at least as long as the divisor (n >= 2 groups):
-// quotient := dividend div divisor (m - n + 1 groups, untrimmed), remainder := dividend mod
-// divisor (n groups, untrimmed). Signs are left to the caller.
+// quotient := dividend div divisor, remainder := dividend mod divisor (untrimmed). Newton's
+// reciprocal when quotient and divisor are both long, else the schoolbook division. Signs
+// are left to the caller.
 void LongDivide(const TInteger& dividend, const TInteger& divisor, TInteger& quotient,
                 TInteger& remainder) {
   const size_t m = dividend.fDigits.size();
   const size_t n = divisor.fDigits.size();
+  if (NewtonDivisionApplies(m, n, dividend.Base)) {
+    NewtonDivide(dividend, divisor, quotient, remainder);
+    return;
+  }
   TScratch work;
   SetGroupCount(*work, static_cast<int32_t>(m + 1));
   quotient.fDigits.resize(m - n + 1);

@@ -33,6 +33,13 @@ int32_t CompareAbs(const TInteger& a, const TInteger& b);
 void AssignSmall(TInteger& x, int64_t v);
 // The number of decimal digits of a group value (1 for 0).
 int32_t DecimalDigits(int64_t group);
+// The value of the groups k .. k+count-1 of x (count may run past the top), positive or zero,
+// trimmed, in x's base.
+TInteger GroupRange(const TInteger& x, size_t k, size_t count);
+// x := x times B^k (x's base).
+void ShiftUp(TInteger& x, size_t k);
+// x := x div B^k, truncated toward zero (the sign is kept unless the result is zero).
+void ShiftDown(TInteger& x, size_t k);
 
 // ---- Scratch pool ----------------------------------------------------------------------
 // Temporaries of the arithmetic come from a pool of pre-built records and go back last taken
@@ -114,7 +121,7 @@ inline constexpr int32_t kKaratsubaMaxRatio = 16;
 inline constexpr int32_t kKaratsubaBaseCase = 100;
 // Products whose shorter operand has at least this many decimal digits go to the
 // number-theoretic transform.
-inline constexpr int64_t kTransformMinDigits = 6000;
+inline constexpr int64_t kTransformMinDigits = 4000;
 
 // The product kernels on records of one base; each leaves x in normal form.
 
@@ -250,6 +257,18 @@ void LongDivideGroups(TConstGroups u, TConstGroups v, TGroups q, TGroups r, TGro
 bool SearchRandomPrime(TInteger& self, int32_t BitLength, std::string_view seed,
                        bool mustMatchBitLength);
 
+
+// ---- Division of long values ---------------------------------------------------------
+
+// True when the quotient of a dividend of m groups by a divisor of n groups (m >= n) in base B
+// is long enough on both sides for NewtonDivide.
+bool NewtonDivisionApplies(size_t m, size_t n, int64_t B);
+// quotient := u div v and remainder := u mod v for positive trimmed records of one base
+// (u >= v): the quotient from the dividend's top groups times a reciprocal of the divisor's
+// top groups, computed by Newton's iteration with fast products, then made exact against the
+// remainder.
+void NewtonDivide(const TInteger& u, const TInteger& v, TInteger& quotient,
+                  TInteger& remainder);
 
 // ---- Roots ---------------------------------------------------------------------------
 

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "bigint/internal.h"
 #include "bigint/test_fixture.h"
 
 namespace {
@@ -126,9 +127,10 @@ TEST_F(TMultiplyTest, ManyGroupsTimesTheLargestOnePassFactorAtEveryBase) {
   }
 }
 
+// Schoolbook, Karatsuba and transform lengths at the default base.
 TEST_F(TMultiplyTest, AnOperandMayBeSelf) {
   std::mt19937_64 rng(TestSeed());
-  for (const int32_t groups : {3, 90, 300}) {
+  for (const int32_t groups : {3, 90, 300, 1300}) {
     const TInteger a = RandomOperand(rng, groups, TOperandKind::Random, true, DigitBase);
     TMpz want;
     const TMpz za = ToMpz(a);
@@ -245,6 +247,29 @@ TEST_P(TMultiplyOracle, SixtyFourBitFactorsAgreeWithGmp) {
     TInteger x = a;
     x.Mult(factor);
     ExpectValue(x, want);
+  }
+}
+
+// Just below and at the length from which products take the number-theoretic transform, with
+// longer second operands and signs.
+TEST_P(TMultiplyOracle, ProductsAcrossTheTransformThresholdAgreeWithGmp) {
+  SCOPED_TRACE(SeedText());
+  std::mt19937_64 rng(TestSeed() + 32);
+  const auto atThreshold =
+      static_cast<int32_t>((bigint::kTransformMinDigits + GroupDigits - 1) / GroupDigits);
+  int32_t round = 0;
+  for (const int32_t shorter : {atThreshold - 1, atThreshold}) {
+    for (const int32_t longer : {shorter, shorter + 1, 3 * shorter, 20 * shorter}) {
+      const auto kind = kKinds[round % 4];
+      SCOPED_TRACE(std::to_string(shorter) + " x " + std::to_string(longer) + ", " +
+                   KindName(kind));
+      const TInteger a = RandomOperand(rng, shorter, kind, (round & 1) != 0, GetParam());
+      const TInteger b = RandomOperand(rng, longer, kind, (round & 2) != 0, GetParam());
+      ++round;
+      ExpectProduct(TProduct::Mult, a, b);
+      ExpectProduct(TProduct::Mult, b, a);
+      ExpectProduct(TProduct::Square, b, b);
+    }
   }
 }
 

@@ -2,7 +2,10 @@
 // coefficients of nine decimal digits, are convolved modulo three primes below 2^30 and the
 // exact coefficients come back by the Chinese remainder theorem. A coefficient of the
 // convolution is at most min(|a|, |b|) (10^9 - 1)^2, below the product of the primes
-// (about 7.8e25) for every length the transform takes, so the product is exact.
+// (about 7.8e25) for every length the transform takes, so the product is exact. The
+// butterflies run four lanes at a time in SSE2 (the x86-64 baseline).
+
+#include <emmintrin.h>
 
 #include <algorithm>
 #include <array>
@@ -31,6 +34,7 @@ class TModulus {
     r2_ = static_cast<uint32_t>((u128{1} << 64) % p);
   }
   uint32_t p() const { return p_; }
+  uint32_t negInverse() const { return negInverse_; }
   // a b R^-1 mod p, for a b < p 2^32.
   uint32_t Mul(uint32_t a, uint32_t b) const {
     const uint64_t t = static_cast<uint64_t>(a) * b;
@@ -84,15 +88,63 @@ const std::vector<uint32_t>& RootTable(size_t modulus, size_t n, bool inverse) {
   return table;
 }
 
+// Four lanes of TModulus::Mul and of the additions modulo p, in SSE2. Every value stays below
+// 2p < 2^31, so the signed comparisons of SSE2 serve.
+class TLanes {
+ public:
+  explicit TLanes(const TModulus& mod)
+      : p_(_mm_set1_epi32(static_cast<int32_t>(mod.p()))),
+        negInverse_(_mm_set1_epi32(static_cast<int32_t>(mod.negInverse()))) {}
+  // u mod p for u < 2p.
+  __m128i Reduce(__m128i u) const {
+    return _mm_sub_epi32(u, _mm_andnot_si128(_mm_cmplt_epi32(u, p_), p_));
+  }
+  __m128i Add(__m128i a, __m128i b) const { return Reduce(_mm_add_epi32(a, b)); }
+  __m128i Subtract(__m128i a, __m128i b) const {
+    return _mm_add_epi32(_mm_sub_epi32(a, b), _mm_and_si128(_mm_cmpgt_epi32(b, a), p_));
+  }
+  // a - b + p, in 0 .. 2p - 1.
+  __m128i Difference(__m128i a, __m128i b) const { return _mm_add_epi32(_mm_sub_epi32(a, b), p_); }
+  // a b R^-1 mod p lane by lane, for a < 2p and b < p: the products of the even and of the odd
+  // lanes, each reduced in its 64-bit half.
+  __m128i Mul(__m128i a, __m128i b) const {
+    const __m128i t02 = _mm_mul_epu32(a, b);
+    const __m128i t13 = _mm_mul_epu32(_mm_srli_epi64(a, 32), _mm_srli_epi64(b, 32));
+    const __m128i m02 = _mm_mul_epu32(t02, negInverse_);
+    const __m128i m13 = _mm_mul_epu32(t13, negInverse_);
+    const __m128i u02 = _mm_srli_epi64(_mm_add_epi64(t02, _mm_mul_epu32(m02, p_)), 32);
+    const __m128i u13 = _mm_srli_epi64(_mm_add_epi64(t13, _mm_mul_epu32(m13, p_)), 32);
+    return Reduce(_mm_or_si128(u02, _mm_slli_epi64(u13, 32)));
+  }
+
+ private:
+  __m128i p_;
+  __m128i negInverse_;
+};
+
+inline __m128i Load(const uint32_t* x) {
+  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(x));
+}
+inline void Store(uint32_t* x, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(x), v); }
+
 // The forward transform, decimation in frequency: natural order in, bit-reversed order out.
+// Levels of four butterflies and more run four lanes at a time.
 void Forward(std::span<uint32_t> a, const TModulus& mod, const std::vector<uint32_t>& roots) {
   const uint32_t p = mod.p();
+  const TLanes lanes(mod);
   for (size_t len = a.size() / 2; len >= 1; len /= 2) {
     const uint32_t* w = roots.data() + len;
     for (size_t i = 0; i < a.size(); i += 2 * len) {
       uint32_t* x = a.data() + i;
       uint32_t* y = x + len;
-      for (size_t j = 0; j < len; ++j) {
+      size_t j = 0;
+      for (; j + 4 <= len; j += 4) {
+        const __m128i u = Load(x + j);
+        const __m128i v = Load(y + j);
+        Store(x + j, lanes.Add(u, v));
+        Store(y + j, lanes.Mul(lanes.Difference(u, v), Load(w + j)));
+      }
+      for (; j < len; ++j) {
         const uint32_t u = x[j];
         const uint32_t v = y[j];
         const uint32_t sum = u + v;
@@ -107,12 +159,20 @@ void Forward(std::span<uint32_t> a, const TModulus& mod, const std::vector<uint3
 // natural order out.
 void Inverse(std::span<uint32_t> a, const TModulus& mod, const std::vector<uint32_t>& roots) {
   const uint32_t p = mod.p();
+  const TLanes lanes(mod);
   for (size_t len = 1; len < a.size(); len *= 2) {
     const uint32_t* w = roots.data() + len;
     for (size_t i = 0; i < a.size(); i += 2 * len) {
       uint32_t* x = a.data() + i;
       uint32_t* y = x + len;
-      for (size_t j = 0; j < len; ++j) {
+      size_t j = 0;
+      for (; j + 4 <= len; j += 4) {
+        const __m128i u = Load(x + j);
+        const __m128i v = lanes.Mul(Load(y + j), Load(w + j));
+        Store(x + j, lanes.Add(u, v));
+        Store(y + j, lanes.Subtract(u, v));
+      }
+      for (; j < len; ++j) {
         const uint32_t u = x[j];
         const uint32_t v = mod.Mul(y[j], w[j]);
         const uint32_t sum = u + v;
@@ -121,6 +181,17 @@ void Inverse(std::span<uint32_t> a, const TModulus& mod, const std::vector<uint3
       }
     }
   }
+}
+
+// r[i] := Mul(a[i], b[i]) for every i (r may be a or b).
+void MulEach(std::span<uint32_t> r, std::span<const uint32_t> a, std::span<const uint32_t> b,
+             const TModulus& mod) {
+  const TLanes lanes(mod);
+  size_t i = 0;
+  for (; i + 4 <= r.size(); i += 4) {
+    Store(r.data() + i, lanes.Mul(Load(a.data() + i), Load(b.data() + i)));
+  }
+  for (; i < r.size(); ++i) r[i] = mod.Mul(a[i], b[i]);
 }
 
 // The cyclic convolution of a and b (b empty: of a with itself) modulo kModuli[modulus], of
@@ -135,17 +206,18 @@ std::vector<uint32_t> Convolve(std::span<const uint32_t> a, std::span<const uint
   for (size_t i = 0; i < a.size(); ++i) fa[i] = a[i] % p;
   Forward(fa, mod, forward);
   if (b.empty()) {
-    for (auto& x : fa) x = mod.Mul(x, x);
+    MulEach(fa, fa, fa, mod);
   } else {
     std::vector<uint32_t> fb(n, 0);
     for (size_t i = 0; i < b.size(); ++i) fb[i] = b[i] % p;
     Forward(fb, mod, forward);
-    for (size_t i = 0; i < n; ++i) fa[i] = mod.Mul(fa[i], fb[i]);
+    MulEach(fa, fa, fb, mod);
   }
   Inverse(fa, mod, RootTable(modulus, n, true));
   // The pointwise products carry a factor R^-1; the scale n^-1 R removes it with the 1/n.
-  const uint32_t scale = mod.ToForm(mod.Power(mod.ToForm(static_cast<uint32_t>(n % p)), p - 2));
-  for (auto& x : fa) x = mod.Mul(x, scale);
+  const std::vector<uint32_t> scale(
+      n, mod.ToForm(mod.Power(mod.ToForm(static_cast<uint32_t>(n % p)), p - 2)));
+  MulEach(fa, fa, scale, mod);
   return fa;
 }
 

@@ -1,6 +1,6 @@
 // Tests of the number-theoretic transform products: the kernel against the schoolbook one,
-// Mult and Square against GMP on both sides of the length from which they use it, the
-// largest coefficients at a long length, and the lengths the transform takes.
+// the largest coefficients at a long length, and the lengths the transform takes. (Mult and
+// Square on both sides of the length from which they use it: multiply_test.cpp.)
 
 #include <random>
 #include <string>
@@ -53,46 +53,6 @@ TEST_P(TNttKernel, AgreesWithTheSchoolbookProduct) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Bases, TNttKernel, ::testing::ValuesIn(kTestBases));
-
-class TNttProducts : public TBigIntBaseTest {};
-
-// Mult and Square just below and at the length from which they take the transform, with
-// longer second operands and signs, against GMP.
-TEST_P(TNttProducts, ProductsAcrossTheThresholdAgreeWithGmp) {
-  SCOPED_TRACE(SeedText());
-  std::mt19937_64 rng(TestSeed() + 32);
-  const int32_t atThreshold =
-      static_cast<int32_t>((bigint::kTransformMinDigits + GroupDigits - 1) / GroupDigits);
-  int32_t round = 0;
-  for (const int32_t shorter : {atThreshold - 1, atThreshold}) {
-    for (const int32_t longer : {shorter, shorter + 1, 3 * shorter, 20 * shorter}) {
-      const auto kind = kKinds[round % 4];
-      SCOPED_TRACE(std::to_string(shorter) + " x " + std::to_string(longer) + ", " +
-                   KindName(kind));
-      const TInteger a = RandomOperand(rng, shorter, kind, (round & 1) != 0, GetParam());
-      const TInteger b = RandomOperand(rng, longer, kind, (round & 2) != 0, GetParam());
-      ++round;
-      const TMpz za = ToMpz(a), zb = ToMpz(b);
-      TMpz want;
-      mpz_mul(want.get(), za.get(), zb.get());
-      TInteger x = b;
-      x.Mult(a);
-      ExpectValue(x, want);
-      x = a;
-      x.Mult(b);
-      ExpectValue(x, want);
-      mpz_mul(want.get(), zb.get(), zb.get());
-      x = b;
-      x.Square();
-      ExpectValue(x, want);
-      x = b;
-      x.Mult(x);
-      ExpectValue(x, want);
-    }
-  }
-}
-
-INSTANTIATE_TEST_SUITE_P(Bases, TNttProducts, ::testing::ValuesIn(kTestBases));
 
 using TNttTest = TBigIntTest;
 

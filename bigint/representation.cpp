@@ -1,5 +1,6 @@
 // Construction, assignment, signs, comparison and the conversion to a 64-bit integer.
 
+#include <algorithm>
 #include <limits>
 
 #include "bigint/internal.h"
@@ -167,6 +168,33 @@ int32_t DecimalDigits(int64_t group) {
   int32_t digits = 1;
   for (; group >= 10; group /= 10) ++digits;
   return digits;
+}
+
+TInteger GroupRange(const TInteger& x, size_t k, size_t count) {
+  TInteger part;
+  part.Base = x.Base;
+  const size_t size = x.fDigits.size();
+  const size_t end = std::min(size, k + count);
+  if (k < end) {
+    part.fDigits.assign(x.fDigits.begin() + static_cast<std::ptrdiff_t>(k),
+                        x.fDigits.begin() + static_cast<std::ptrdiff_t>(end));
+    part.Sign = 1;
+  }
+  Trim(part);
+  return part;
+}
+
+void ShiftUp(TInteger& x, size_t k) {
+  if (!x.IsZero()) x.fDigits.insert(x.fDigits.begin(), k, 0);
+}
+
+void ShiftDown(TInteger& x, size_t k) {
+  if (k >= x.fDigits.size()) {
+    x.AssignZero();
+    return;
+  }
+  x.fDigits.erase(x.fDigits.begin(), x.fDigits.begin() + static_cast<std::ptrdiff_t>(k));
+  Trim(x);
 }
 
 }  // namespace bigint

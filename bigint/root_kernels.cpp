@@ -12,26 +12,8 @@
 
 namespace {
 
-// The value of the groups k .. k+count-1 of x (count may run past the top), trimmed, in x's
-// base.
-TInteger GroupRange(const TInteger& x, size_t k, size_t count) {
-  TInteger part;
-  part.Base = x.Base;
-  const size_t size = x.fDigits.size();
-  const size_t end = std::min(size, k + count);
-  if (k < end) {
-    part.fDigits.assign(x.fDigits.begin() + static_cast<std::ptrdiff_t>(k),
-                        x.fDigits.begin() + static_cast<std::ptrdiff_t>(end));
-    part.Sign = 1;
-  }
-  bigint::Trim(part);
-  return part;
-}
-
-// x := x times B^k (x's base).
-void ShiftUp(TInteger& x, size_t k) {
-  if (!x.IsZero()) x.fDigits.insert(x.fDigits.begin(), k, 0);
-}
+using bigint::GroupRange;
+using bigint::ShiftUp;
 
 // s := floor(sqrt(n)) and r := n - s^2, for B^(2h)/4 <= n < B^(2h) (the root has h groups and
 // its top group is at least B/2): the root of the top 2(h-l) groups gives the top h-l groups of

@@ -16,7 +16,8 @@
 //   products.cpp          Mult, Square, FastMult, FastSquare: the kernel chosen by size
 //                         (schoolbook.cpp: schoolbook rows and Mult by a 64-bit value;
 //                         karatsuba.cpp: Karatsuba; ntt.cpp: number-theoretic transform)
-//   division.cpp          Divide, Modulo, the DivideRem family (division_kernels.cpp: kernels)
+//   division.cpp          Divide, Modulo, the DivideRem family (division_kernels.cpp: kernels;
+//                         newton_division.cpp: long quotients by Newton's reciprocal)
 //   powers_roots.cpp      Pow, Sqroot, NRoot, Factorial (root_kernels.cpp: roots of long values)
 //   modular.cpp           ModPow, InvMod, Gcd (residue_arithmetic.cpp: the windowed power
 //                         with Montgomery's or Barrett's reduction; lehmer.cpp: Lehmer's gcd)
@@ -102,7 +103,7 @@ class TInteger {
   // self := self times I2 (I2 may be self), by the fastest kernel for the lengths: schoolbook
   // for short or very unequal operands, Karatsuba for long ones of comparable length (80
   // groups and more, the shorter at least a sixteenth of the longer), the number-theoretic
-  // transform from 6000 decimal digits of the shorter.
+  // transform from 4000 decimal digits of the shorter.
   void Mult(const TInteger& I2);
   // self := self times I2; one pass over self for multipliers up to 2^31-1.
   void Mult(int64_t I2);

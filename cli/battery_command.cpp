@@ -113,7 +113,7 @@ int RunBatteryCommand(const std::vector<std::string>& args, std::ostream& out, s
   TBatteryOptions options;
   std::vector<std::unique_ptr<TValueSource>> opened;
   std::vector<TValueSource*> sources;
-  const TLabLineSink sink = [&out](const std::string& line) { out << line << '\n' << std::flush; };
+  const TLineSink sink = [&out](const std::string& line) { out << line << '\n' << std::flush; };
   try {
     options = ParseBattery(args);
     if (options.help) {

@@ -73,7 +73,7 @@ std::string StreamFormatText(const TStreamFormat& stream) {
 
 // Writes the run's results in the format asked for.
 void WriteRun(const TLabRun& run, TOutputFormat format, bool detail, std::ostream& out) {
-  const TLabLineSink sink = [&out](const std::string& line) { out << line << '\n'; };
+  const TLineSink sink = [&out](const std::string& line) { out << line << '\n'; };
   switch (format) {
     case TOutputFormat::Text:
       WriteLabText(run, detail, sink);

@@ -199,6 +199,8 @@ TEST(CliLab, BadArgumentsSayWhatWithStatusTwo) {
       {{"test", "bins", "--trials", "0", "mt19937@1"}, "--trials takes an integer from 1 to 1000000"},
       {{"test", "bins", "--samples", "x", "mt19937@1"}, "--samples takes an integer from 1"},
       {{"test", "bins", "--level", "0.7", "mt19937@1"}, "--level takes a number between 0 and 0.5"},
+      {{"test", "bins", "--level", "0x1p-10", "mt19937@1"},
+       "--level takes a number between 0 and 0.5"},
       {{"test", "bins", "--format", "xml", "mt19937@1"}, "--format takes text, json or csv"},
       {{"test", "bins", "--text", "9..1", "-"}, "--text takes LO..HI"},
       {{"test", "bins"}, "test takes one or two sources"},

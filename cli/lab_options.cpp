@@ -1,10 +1,10 @@
 #include "cli/lab_options.h"
 
-#include <cstdlib>
 #include <ostream>
 
 #include "lab/integer_text.h"
 #include "lab/lab_errors.h"
+#include "lab/level_text.h"
 
 namespace {
 
@@ -44,11 +44,9 @@ TIntegerPair IntegerPair(const std::string& text, const std::string& separator) 
 }
 
 Extended ParseLevel(const std::string& text) {
-  char* end = nullptr;
-  const long double value = std::strtold(text.c_str(), &end);
-  if (end != text.c_str() + text.size() || !(value > 0) || !(value < 0.5L))
-    throw TLabArgumentError("--level takes a number between 0 and 0.5, such as 0.0001");
-  return value;
+  const std::optional<Extended> level = LevelFromText(text);
+  if (!level) throw TLabArgumentError("--level takes a number between 0 and 0.5, such as 0.0001");
+  return *level;
 }
 
 TStreamFormat ParseStreamFormat(const std::string& word, const std::string& text) {

@@ -26,7 +26,7 @@ uint64_t IntegerOption(const std::string& name, const std::string& text, uint64_
 using TIntegerPair = std::pair<std::optional<TInt128>, std::optional<TInt128>>;
 TIntegerPair IntegerPair(const std::string& text, const std::string& separator);
 
-// A --level value: a number between 0 and 0.5.
+// A --level value, read as the lab page reads the level (LevelFromText); TLabArgumentError else.
 Extended ParseLevel(const std::string& text);
 
 // How streams are read from --word W (empty: 32) and --text LO..HI (empty: binary words).

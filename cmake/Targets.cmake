@@ -1,8 +1,7 @@
 # Settings every target of the project shares.
 
-# x86-64-v2 (SSE3 and up) gives the x87 truncating store, so conversions toward zero need no
-# switch of the rounding mode.
-add_compile_options(-march=x86-64-v2)
+# The code is built for the plain amd64 baseline; the hot loops that need more mark it in the
+# code (platform/truncating_loop.h).
 
 if(RNGCHISQ_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all
@@ -25,8 +24,9 @@ function(rngchisq_library name)
   rngchisq_warnings(rngchisq_${name})
 endfunction()
 
-# rngchisq_warnings(TARGET): the project's warning set, for its own targets only.
+# rngchisq_warnings(TARGET): the project's warning set, for its own targets only; errors with
+# RNGCHISQ_WERROR.
 function(rngchisq_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wconversion
-    -Wno-sign-conversion)
+    -Wno-sign-conversion $<$<BOOL:${RNGCHISQ_WERROR}>:-Werror>)
 endfunction()

@@ -3,18 +3,27 @@
 find_package(GTest REQUIRED)
 include(GoogleTest)
 
-# rngchisq_test(NAME SOURCES ... DEPS ... [LABELS ...]): a GoogleTest program labelled "unit"
-# unless other labels are given.
+# rngchisq_test(NAME SOURCES ... DEPS ... [LABELS ...] [SLOW FILTER]): a GoogleTest program
+# labelled "unit" unless other labels are given. SLOW is a GoogleTest filter of the program's
+# slow tests (such as "Suite.Test:Other.*"), which are labelled "slow" instead, so that a pass
+# over the unit tests leaves them out.
 function(rngchisq_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "" "SLOW" "SOURCES;DEPS;LABELS" ${ARGN})
   if(NOT ARG_LABELS)
     set(ARG_LABELS unit)
   endif()
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main)
   rngchisq_warnings(${name})
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS "${ARG_LABELS}")
+  if(ARG_SLOW)
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+      TEST_FILTER "-${ARG_SLOW}" PROPERTIES LABELS "${ARG_LABELS}")
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+      TEST_FILTER "${ARG_SLOW}" PROPERTIES LABELS slow)
+  else()
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+      PROPERTIES LABELS "${ARG_LABELS}")
+  endif()
 endfunction()
 
 # Test-only oracles, never linked into the product: GMP (Oracle::gmp), primesieve

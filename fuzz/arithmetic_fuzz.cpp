@@ -12,11 +12,11 @@
 
 namespace {
 
-// Operands reach 1300 groups: past the Karatsuba threshold and levels of its recursion, and
+// Operands reach 900 groups: past the Karatsuba threshold and levels of its recursion, and
 // at the bases of five and six digits past the length from which products take the
-// number-theoretic transform (6000 digits).
+// number-theoretic transform (4000 digits).
 constexpr size_t kMaxBytes = 96;
-constexpr uint32_t kMaxGroups = 1300;
+constexpr uint32_t kMaxGroups = 900;
 
 int Sgn(int v) { return (v > 0) - (v < 0); }
 

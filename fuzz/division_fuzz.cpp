@@ -14,6 +14,9 @@ namespace {
 
 constexpr size_t kMaxBytes = 64;
 constexpr uint32_t kMaxGroups = 300;
+// One input in 16 draws quotient and divisor up to this many groups: past the lengths from
+// which the division takes Newton's reciprocal (3000 groups or 30000 digits) at every base.
+constexpr uint32_t kMaxLongGroups = 6100;
 
 enum class TConvention { Trunc, Floor, Euclidean };
 
@@ -80,8 +83,9 @@ void CheckDivideRem(const TInteger& n, const TInteger& d, const TMpz& zn, const 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzedDataProvider in(data, size);
   UseDrawnBase(in);
-  const TMpz zd = DrawOperand(in, kMaxBytes, kMaxGroups, true);
-  const TMpz zq = DrawOperand(in, kMaxBytes, kMaxGroups, true);
+  const uint32_t maxGroups = in.ConsumeIntegral<uint8_t>() < 16 ? kMaxLongGroups : kMaxGroups;
+  const TMpz zd = DrawOperand(in, kMaxBytes, maxGroups, true);
+  const TMpz zq = DrawOperand(in, kMaxBytes, maxGroups, true);
   const TMpz zr = DrawOperand(in, kMaxBytes, kMaxGroups, true);
   TMpz zn;
   mpz_mul(zn.get(), zq.get(), zd.get());

@@ -79,7 +79,7 @@ std::optional<size_t> LastLengthOf(const TBatteryRun& run, size_t source) {
   return std::nullopt;
 }
 
-void WriteBatteryTiers(const TBatteryTier* only, const TLabLineSink& out) {
+void WriteBatteryTiers(const TBatteryTier* only, const TLineSink& out) {
   for (const TBatteryTier& tier : BatteryTiers()) {
     if (only != nullptr && only != &tier) continue;
     out(tier.name + ": " + tier.purpose + "; " + LengthText(tier.length) + " of each source");
@@ -91,7 +91,7 @@ void WriteBatteryTiers(const TBatteryTier* only, const TLabLineSink& out) {
   }
 }
 
-void WriteBatteryHeader(const TBatteryRun& run, const TLabLineSink& out) {
+void WriteBatteryHeader(const TBatteryRun& run, const TLineSink& out) {
   const TBatteryTier& tier = *run.params.tier;
   out("battery " + tier.name + ": " + std::to_string(tier.tests.size()) + " tests, level " +
       ProbabilityText(run.params.level) + " (Holm's correction over the tests; a p below " +
@@ -116,7 +116,7 @@ void WriteBatteryHeader(const TBatteryRun& run, const TLabLineSink& out) {
   out(line + run.sources.back().name);
 }
 
-void WriteBatteryLength(const TBatteryRun& run, size_t index, const TLabLineSink& out) {
+void WriteBatteryLength(const TBatteryRun& run, size_t index, const TLineSink& out) {
   const TBatteryLength& length = run.done[index];
   std::string line = Padded(LengthText(length.bytes), kLengthWidth, true);
   for (size_t s = 0; s < length.sources.size(); ++s) {
@@ -126,7 +126,7 @@ void WriteBatteryLength(const TBatteryRun& run, size_t index, const TLabLineSink
   out(line);
 }
 
-void WriteBatterySummary(const TBatteryRun& run, const TLabLineSink& out) {
+void WriteBatterySummary(const TBatteryRun& run, const TLineSink& out) {
   const TBatteryTier& tier = *run.params.tier;
   std::vector<std::optional<size_t>> last;
   for (size_t s = 0; s < run.sources.size(); ++s) last.push_back(LastLengthOf(run, s));
@@ -181,7 +181,7 @@ void WriteBatterySummary(const TBatteryRun& run, const TLabLineSink& out) {
         (run.done.empty() ? std::string("no whole length") : LengthText(run.done.back().bytes)));
 }
 
-void WriteBatteryText(const TBatteryRun& run, const TLabLineSink& out) {
+void WriteBatteryText(const TBatteryRun& run, const TLineSink& out) {
   WriteBatteryHeader(run, out);
   for (size_t i = 0; i < run.done.size(); ++i) WriteBatteryLength(run, i, out);
   WriteBatterySummary(run, out);
@@ -259,7 +259,7 @@ std::string BatteryJson(const TBatteryRun& run) {
   return result.dump();
 }
 
-void WriteBatteryCsv(const TBatteryRun& run, const TLabLineSink& out) {
+void WriteBatteryCsv(const TBatteryRun& run, const TLineSink& out) {
   out("source,length,test,options,samples,statistic,p_value,retest_p_value,verdict");
   const TBatteryTier& tier = *run.params.tier;
   for (const TBatteryLength& length : run.done)

@@ -29,7 +29,7 @@ std::string OptionsText(const TLabParams& p) {
 
 }  // namespace
 
-void WriteLabText(const TLabRun& run, bool detail, const TLabLineSink& out) {
+void WriteLabText(const TLabRun& run, bool detail, const TLineSink& out) {
   const TLabParams& p = run.params;
   std::string sources;
   for (const TLabSourceResult& source : run.sources)
@@ -150,7 +150,7 @@ std::string LabJson(const TLabRun& run) {
   return result.dump();
 }
 
-void WriteLabCsv(const TLabRun& run, const TLabLineSink& out) {
+void WriteLabCsv(const TLabRun& run, const TLineSink& out) {
   out("source,trial,chi_square,p_value,mean_chi_square,mean_p_value,ks_d,ks_p,a2,ad_p,verdict,"
       "unequal_cells,judged_cells");
   for (const TLabSourceResult& source : run.sources)
@@ -160,10 +160,13 @@ void WriteLabCsv(const TLabRun& run, const TLabLineSink& out) {
   for (const TLabSourceResult& source : run.sources) {
     std::string row = CsvField(source.name) + ",all,,," + PlainNumber(source.meanChiSquare) +
                       "," + PlainNumber(source.meanPValue);
-    row += source.ks ? "," + PlainNumber(source.ks->statistic) + "," + PlainNumber(source.ks->pValue)
-                     : std::string(",,");
-    row += source.ad ? "," + PlainNumber(source.ad->statistic) + "," + PlainNumber(source.ad->pValue)
-                     : std::string(",,");
+    // The separator goes first on its own: "," + std::string trips GCC 12's -Wrestrict.
+    row += ',';
+    row += source.ks ? PlainNumber(source.ks->statistic) + "," + PlainNumber(source.ks->pValue)
+                     : std::string(",");
+    row += ',';
+    row += source.ad ? PlainNumber(source.ad->statistic) + "," + PlainNumber(source.ad->pValue)
+                     : std::string(",");
     out(row + "," + VerdictName(source.verdict) + "," + (source.unequalCells ? "yes" : "no") +
         "," + std::to_string(source.judgedCells));
   }

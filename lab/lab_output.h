@@ -1,18 +1,15 @@
 #pragma once
 // The results of a lab run as text lines (with the locale's separators), JSON and CSV.
 
-#include <functional>
 #include <string>
 
 #include "lab/lab_run.h"
-
-// Where the text lines go, one call per line: the same type as the pages' TLineSink.
-using TLabLineSink = std::function<void(const std::string& line)>;
+#include "platform/line_sink.h"
 
 // The header (view, cells, trials, samples, level; the notes on unequal and merged cells), one
 // aligned line per source (mean chi-square, mean p, D and its p, A^2 and its p, verdict) and,
 // with detail, a line per trial.
-void WriteLabText(const TLabRun& run, bool detail, const TLabLineSink& out);
+void WriteLabText(const TLabRun& run, bool detail, const TLineSink& out);
 
 // One JSON object: view, bins, cells, trials, samples, level, and per source its name, seed
 // (null for a stream), per-trial chi_square and p_value, means, ks and ad (null with one
@@ -28,4 +25,4 @@ std::string LabJson(const TLabRun& run);
 // A header line, one row per source and trial (source, trial, chi_square, p_value), then one
 // summary row per source with trial "all": means, KS D and p, A^2 and AD p (empty with one
 // trial), verdict, unequal_cells (yes or no) and judged_cells.
-void WriteLabCsv(const TLabRun& run, const TLabLineSink& out);
+void WriteLabCsv(const TLabRun& run, const TLineSink& out);

@@ -1,5 +1,5 @@
 #pragma once
-// Where the test procedures write their output: one call per line, as the line is made.
+// Where the procedures and the lab write their output: one call per line, as the line is made.
 
 #include <functional>
 #include <string>

@@ -25,7 +25,8 @@ void StoreAt(std::vector<T>& array, int32_t index, const T& value) {
 
 // Inserts the prime factors of m, with multiplicity, into the ascending list factors: m itself
 // when the Miller-Rabin test accepts it, otherwise the factors of the two parts of a
-// Pollard-Brent split. Every prime factor of m lies beyond the table (so m is odd and prime to 3).
+// Pollard-Brent split. Every prime factor of m lies beyond the primes tried by division (so m
+// is odd and prime to 3).
 void AppendLargePrimeFactors(uint64_t m, std::vector<int64_t>& factors) {
   if (MillerRabinIsPrime(m)) {
     factors.insert(std::upper_bound(factors.begin(), factors.end(), static_cast<int64_t>(m)),
@@ -37,17 +38,24 @@ void AppendLargePrimeFactors(uint64_t m, std::vector<int64_t>& factors) {
   AppendLargePrimeFactors(m / d, factors);
 }
 
+// Trial division stops at the table primes above this: beyond them Pollard-Brent finds a
+// factor p in about sqrt(p) steps, far fewer than the divisions by every table prime below
+// it.
+constexpr int64_t kTrialDivisionBound = 1000;
+
 // Hands record() the prime factors of n in ascending order, with multiplicity. Trial division
-// by the table primes up to trunc(sqrt(m)) of the remaining cofactor m; when the bound falls
-// below the next table prime, m is prime, or 0 or 1 for n = 0 and n = 1, and is recorded.
-// When the table runs out first, every prime factor of m lies beyond it, and the Miller-Rabin
-// test and Pollard-Brent rho find them. Negative n raises EInvalidOp.
+// by the table primes up to trunc(sqrt(m)) of the remaining cofactor m, and up to
+// kTrialDivisionBound; when the square-root bound falls below the next table prime, m is
+// prime, or 0 or 1 for n = 0 and n = 1, and is recorded. Otherwise every prime factor of m
+// lies beyond the primes tried, and the Miller-Rabin test and Pollard-Brent rho find them.
+// Negative n raises EInvalidOp.
 template <class Record>
 void TrialDivide(const TPrimes& primes, int64_t n, Record record) {
   int64_t m = n;
   int64_t s = TruncSqrt(m);
   int32_t i = 1;
-  while (i <= primes.nbrprimes && primes.Prime[i] <= s) {
+  while (i <= primes.nbrprimes && primes.Prime[i] <= s &&
+         primes.Prime[i] <= kTrialDivisionBound) {
     const int64_t p = primes.Prime[i];
     if (m % p == 0) {
       record(p);
@@ -57,7 +65,7 @@ void TrialDivide(const TPrimes& primes, int64_t n, Record record) {
       ++i;
     }
   }
-  if (i <= primes.nbrprimes) {
+  if (i <= primes.nbrprimes && primes.Prime[i] > s) {
     record(m);
     return;
   }

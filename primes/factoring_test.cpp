@@ -319,6 +319,35 @@ TEST_F(Factoring, RandomProductsOfPrimesBeyondTable) {
   EXPECT_TRUE(messages.texts.empty());
 }
 
+// Products of primes on both sides of 1000, where trial division hands over to Pollard-Brent:
+// repeated, with small primes, and with a larger prime, so that the walk splits off primes just
+// above the last one divided by and squares of them.
+TEST_F(Factoring, RandomProductsAroundTheTrialDivisionBound) {
+  const uint64_t seed = 997;
+  std::mt19937_64 random(seed);
+  std::uniform_int_distribution<int64_t> near_bound(900, 1200);
+  std::uniform_real_distribution<double> log_large(std::log(1.0e6), std::log(1e12));
+  std::uniform_int_distribution<int> count(1, 5);
+  TMessageRecorder messages;
+  for (int round = 0; round < 400; ++round) {
+    std::vector<int64_t> factors;
+    int64_t product = 1;
+    for (int wanted = count(random); static_cast<int>(factors.size()) < wanted;) {
+      const int64_t p = round % 4 == 0 && !factors.empty() ? factors.back()
+                                                           : GmpNextPrime(near_bound(random));
+      if (!MultiplyIn(p, product, factors)) break;
+    }
+    if (round % 3 == 0) {
+      MultiplyIn(GmpNextPrime(static_cast<int64_t>(std::exp(log_large(random)))), product,
+                 factors);
+    }
+    SCOPED_TRACE(testing::Message() << "seed " << seed << ", round " << round
+                                    << ", n = " << product);
+    ExpectProductOf(factors, product);
+  }
+  EXPECT_TRUE(messages.texts.empty());
+}
+
 // The int64 with the most divisors: 103680 of them, enumerated and sorted.
 TEST_F(Factoring, MostDivisorsBelow2To63) {
   constexpr int64_t n = 256LL * 81 * 25 * 49 * 11 * 13 * 17 * 19 * 23 * 29 * 31 * 37;

@@ -1,6 +1,7 @@
 #include "procedures/digit_distribution.h"
 
 #include "platform/system_random.h"
+#include "platform/truncating_loop.h"
 #include "procedures/side_by_side.h"
 #include "rng/lcg64.h"
 
@@ -10,6 +11,7 @@ constexpr int32_t kDigitBins = 10;
 
 }  // namespace
 
+RNGCHISQ_TRUNCATING_LOOP
 void SampleDigits(int32_t N, TDrawPlace& place, uint32_t* __restrict counts32,
                   uint32_t* __restrict counts64) {
   uint32_t state32 = place.state32;  // locals, which the count stores cannot alias

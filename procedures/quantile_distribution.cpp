@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/system_random.h"
+#include "platform/truncating_loop.h"
 #include "procedures/side_by_side.h"
 #include "rng/lcg64.h"
 
@@ -31,7 +32,7 @@ namespace {
 // side drew again. With kRecord their positions go to the place too: a loop that pays for its
 // calls, which is run again only over the rare stretches that met the top slice.
 template <bool kRecord>
-std::pair<uint64_t, uint64_t> DrawQuantiles(const TQuantileBins& bins, int32_t N,
+RNGCHISQ_TRUNCATING_LOOP std::pair<uint64_t, uint64_t> DrawQuantiles(const TQuantileBins& bins, int32_t N,
                                             TDrawPlace& place, uint32_t* __restrict counts32,
                                             uint32_t* __restrict counts64) {
   const uint64_t top = static_cast<uint64_t>(bins.B);

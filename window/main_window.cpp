@@ -182,7 +182,8 @@ void TForm1::SaveResultsActClick() {
       this, QStringLiteral("Save results"), QDir::home().filePath(QStringLiteral("results.txt")),
       QStringLiteral("Text files (*.txt);;All files (*)"));
   if (path.isEmpty()) return;
-  RunGuarded(this, [this, &path] { SaveText(path, Memo1->toPlainText(), QStringLiteral("results")); });
+  RunGuarded(this,
+             [this, &path] { SaveText(path, Memo1->toPlainText(), QStringLiteral("results")); });
 }
 
 void TForm1::ClearResultsActClick() { Memo1->clear(); }

@@ -53,7 +53,9 @@ void BM_OperatorMultiply(benchmark::State& state) {
 }
 
 // 7^e with e chosen for a result of the given digits.
-int64_t SevenExponent(int64_t digits) { return static_cast<int64_t>(digits / 0.84509804); }
+int64_t SevenExponent(int64_t digits) {
+  return static_cast<int64_t>(static_cast<double>(digits) / 0.84509804);
+}
 
 void BM_Pow(benchmark::State& state) {
   const int64_t e = SevenExponent(state.range(0));

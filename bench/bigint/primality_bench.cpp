@@ -1,6 +1,8 @@
 // The probable-prime test and the next-prime search next to GMP, at 100 to 1000 digits. The
-// values are 3^e (starts of the search) and the primes 3^e + k just above them, with the same
-// number of Miller-Rabin rounds on both sides (10).
+// values are 3^e (starts of the search) and the primes 3^e + k just above them. On a prime,
+// IsProbablyPrime runs its trial divisions and 10 Miller-Rabin rounds; GMP 6.2.1's
+// mpz_probab_prime_p(p, reps) runs trial divisions, Baillie-PSW and then reps - 24 Miller-Rabin
+// rounds, so reps 34 gives Baillie-PSW plus the same 10 rounds.
 
 #include <benchmark/benchmark.h>
 
@@ -29,9 +31,12 @@ void BM_IsProbablyPrime(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(p.IsProbablyPrime());
 }
 
+// Baillie-PSW plus 10 Miller-Rabin rounds.
+constexpr int kGmpReps = 34;
+
 void BM_GmpIsProbablyPrime(benchmark::State& state) {
   const TMpz p = PowerOfThree(state.range(0), true);
-  for (auto _ : state) benchmark::DoNotOptimize(mpz_probab_prime_p(p.get(), 10));
+  for (auto _ : state) benchmark::DoNotOptimize(mpz_probab_prime_p(p.get(), kGmpReps));
 }
 
 void BM_Getnextprime(benchmark::State& state) {

@@ -22,6 +22,17 @@ void RunGetFactors(benchmark::State& state, const std::vector<int64_t>& numbers)
   }
 }
 
+// The anchor: a textbook Pollard-Brent rho and Miller-Rabin with 128-bit remainders, one
+// factorisation of n per iteration.
+void RunReference(benchmark::State& state, int64_t n) {
+  std::vector<uint64_t> factors;
+  for (auto _ : state) {
+    factors.clear();
+    reference::Factor(static_cast<uint64_t>(n), factors);
+    benchmark::DoNotOptimize(factors.data());
+  }
+}
+
 void BM_GetFactorsInsideTable(benchmark::State& state) {
   RunGetFactors(state, RandomNumbers(2, 1000003, 4096));
 }
@@ -39,6 +50,11 @@ void BM_GetFactorsTableTopTimesPrime(benchmark::State& state) {
 }
 BENCHMARK(BM_GetFactorsTableTopTimesPrime)->Unit(benchmark::kMicrosecond);
 
+void BM_ReferencePollardBrentTableTopTimesPrime(benchmark::State& state) {
+  RunReference(state, 1000036000099);
+}
+BENCHMARK(BM_ReferencePollardBrentTableTopTimesPrime)->Unit(benchmark::kMicrosecond);
+
 // 2 * 1000033 * 1000037: the table, then a split of the two primes just beyond it.
 void BM_GetFactorsTwoPrimesJustBeyondTable(benchmark::State& state) {
   RunGetFactors(state, {2000140002442});
@@ -51,6 +67,11 @@ void BM_GetFactorsPrime1e7TimesPrime(benchmark::State& state) {
 }
 BENCHMARK(BM_GetFactorsPrime1e7TimesPrime)->Unit(benchmark::kMicrosecond);
 
+void BM_ReferencePollardBrentPrime1e7TimesPrime(benchmark::State& state) {
+  RunReference(state, 10000019LL * 900000000013);
+}
+BENCHMARK(BM_ReferencePollardBrentPrime1e7TimesPrime)->Unit(benchmark::kMicrosecond);
+
 // 3000000019 * 3030000073: two primes of 32 bits, far beyond the table.
 constexpr int64_t kTwo32BitPrimes = 3000000019LL * 3030000073LL;
 
@@ -59,14 +80,8 @@ void BM_GetFactorsTwo32BitPrimes(benchmark::State& state) {
 }
 BENCHMARK(BM_GetFactorsTwo32BitPrimes)->Unit(benchmark::kMicrosecond);
 
-// The anchor: a textbook Pollard-Brent rho and Miller-Rabin with 128-bit remainders.
 void BM_ReferencePollardBrentTwo32BitPrimes(benchmark::State& state) {
-  std::vector<uint64_t> factors;
-  for (auto _ : state) {
-    factors.clear();
-    reference::Factor(kTwo32BitPrimes, factors);
-    benchmark::DoNotOptimize(factors.data());
-  }
+  RunReference(state, kTwo32BitPrimes);
 }
 BENCHMARK(BM_ReferencePollardBrentTwo32BitPrimes)->Unit(benchmark::kMicrosecond);
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/system_random.h"
+#include "platform/truncating_loop.h"
 #include "procedures/digit_distribution.h"
 #include "procedures/quantile_distribution.h"
 #include "rng/lcg64.h"
@@ -43,7 +44,7 @@ void BM_SampleDigits(benchmark::State& state) {
 BENCHMARK(BM_SampleDigits);
 
 // Only the arithmetic of the digit loop, on local states.
-void BM_BareDigits(benchmark::State& state) {
+RNGCHISQ_TRUNCATING_LOOP void BM_BareDigits(benchmark::State& state) {
   uint32_t counts32[10] = {}, counts64[10] = {};
   uint32_t s32 = 1;
   uint64_t s64 = 1;
@@ -79,7 +80,7 @@ void BM_SampleQuantiles(benchmark::State& state) {
 BENCHMARK(BM_SampleQuantiles)->Arg(10)->Arg(100);
 
 // Only the arithmetic of the quantile loop, on local states.
-void BM_BareQuantiles(benchmark::State& state) {
+RNGCHISQ_TRUNCATING_LOOP void BM_BareQuantiles(benchmark::State& state) {
   const int32_t B = static_cast<int32_t>(state.range(0));
   const uint64_t w32 = 2147483647u / B;
   const uint64_t w64 = 9223372036854775807u / B;

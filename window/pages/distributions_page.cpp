@@ -34,9 +34,8 @@ TDistributionsPage::TDistributionsPage(TLineSink memo, TChartsWindow* charts, QW
   DigitsBtn =
       DesignButton(this, "DigitsBtn", QRect(362, 401, 209, 73),
                    QStringLiteral("Distribution of digits for single digit random numbers"));
-  DecilesBtn =
-      DesignButton(this, "DecilesBtn", QRect(362, 538, 209, 42),
-                   QStringLiteral("Quantile distribution of values across entire range"));
+  DecilesBtn = DesignButton(this, "DecilesBtn", QRect(362, 538, 209, 42),
+                            QStringLiteral("Quantile distribution of values across entire range"));
   DecilesBtn->setLayoutDirection(Qt::LeftToRight);
   Label3 = DesignLabel(this, "Label3", QRect(23, 432, 129, 57),
                        QStringLiteral("Number of trials (Detail displayed for 1st 10 trials)"), 17);

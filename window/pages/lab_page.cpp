@@ -13,10 +13,10 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <charconv>
 #include <climits>
-#include <functional>
 #include <exception>
+#include <functional>
+#include <optional>
 
 #include "charts/p_value_distribution.h"
 #include "charts/p_value_histogram.h"
@@ -24,6 +24,7 @@
 #include "charts/residual_heat_map.h"
 #include "lab/lab_errors.h"
 #include "lab/lab_output.h"
+#include "lab/level_text.h"
 #include "lab/sources.h"
 #include "window/design_controls.h"
 #include "window/help_texts.h"
@@ -38,17 +39,12 @@ namespace {
 constexpr int kProgressInterval = 50;  // ms between two looks at the trials done
 constexpr int kChartHeight = 340;
 
-// The level as typed: a number between 0 and 0.5, with '.' or the locale's decimal separator,
-// read to the full precision of Extended as the runner reads it.
+// The level as typed: read as the runner reads it, with '.' or the locale's decimal separator.
 Extended ReadLevel(QString text, const QLocale& locale) {
-  text = text.trimmed().replace(locale.decimalPoint(), QStringLiteral("."));
-  const std::string digits = text.toStdString();
-  Extended level = 0;
-  const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), level);
-  if (digits.empty() || ec != std::errc() || end != digits.data() + digits.size() ||
-      !(level > 0) || !(level < 0.5L))
-    throw TLabArgumentError("The level takes a number between 0 and 0.5, such as 0.0001");
-  return level;
+  const std::optional<Extended> level =
+      LevelFromText(text.replace(locale.decimalPoint(), QStringLiteral(".")).toStdString());
+  if (!level) throw TLabArgumentError("The level takes a number between 0 and 0.5, such as 0.0001");
+  return *level;
 }
 
 // The lines a writer makes, each ended by a line break, as the runner prints them.

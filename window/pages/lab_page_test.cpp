@@ -352,6 +352,8 @@ class TLabPageTest : public QObject {
                                         FileSource(binary, 8), Generator("gfsr4", "9")};
     QTest::newRow("text lines") << TRunInput{"bins", "6", "2", "3000", "0.01",
                                         Generator("platform32", "4"), FileSource(text, 0, "1", "6")};
+    QTest::newRow("a level with its sign") << TRunInput{"bins", "10", "2", "1000", "+0.001",
+                                        Generator("lcg64", "3"), Generator("mt19937", "3")};
   }
 
   void fixedSeedsAppendTheRunnersLines() {
@@ -458,7 +460,7 @@ class TLabPageTest : public QObject {
   }
 
   void aBadLevelIsRefused() {
-    for (const char* level : {"0.5", "0", "-0.1", "1e-3x", ""}) {
+    for (const char* level : {"0.5", "0", "-0.1", "1e-3x", "", "0x1p-10"}) {
       SetRun(TRunInput{"bins", "10", "2", "100", QString::fromLatin1(level),
                        Generator("lcg64", "1"), Generator("lcg64", "2")});
       QTest::mouseClick(lab->RunBtn, Qt::LeftButton);
