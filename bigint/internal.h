@@ -33,6 +33,8 @@ int32_t CompareAbs(const TInteger& a, const TInteger& b);
 void AssignSmall(TInteger& x, int64_t v);
 // The number of decimal digits of a group value (1 for 0).
 int32_t DecimalDigits(int64_t group);
+// The decimal digits of a group in base B, a power of ten: k for B = 10^k.
+int32_t BaseDigits(int64_t B);
 // The value of the groups k .. k+count-1 of x (count may run past the top), positive or zero,
 // trimmed, in x's base.
 TInteger GroupRange(const TInteger& x, size_t k, size_t count);

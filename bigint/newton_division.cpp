@@ -21,13 +21,6 @@ using bigint::ShiftUp;
 constexpr int64_t kNewtonMinDigits = 30000;
 constexpr int64_t kNewtonMinGroups = 3000;
 
-// The decimal digits of a group in base B.
-int64_t DigitsOf(int64_t B) {
-  int64_t digits = 0;
-  for (int64_t x = B; x > 1; x /= 10) ++digits;
-  return digits;
-}
-
 // B^L as a record in base B.
 TInteger PowerOfBase(size_t L, int32_t B) {
   TInteger x;
@@ -89,7 +82,7 @@ TInteger Reciprocal(const TInteger& w, size_t L) {
 namespace bigint {
 
 bool NewtonDivisionApplies(size_t m, size_t n, int64_t B) {
-  const int64_t digits = DigitsOf(B);
+  const int64_t digits = bigint::BaseDigits(B);
   const auto shorter = static_cast<int64_t>(std::min(n, m - n + 1));
   return shorter * digits >= kNewtonMinDigits || shorter >= kNewtonMinGroups;
 }

@@ -247,13 +247,6 @@ std::vector<uint32_t> Coefficients(bigint::TConstGroups groups, int32_t digits) 
   return bigint::RegroupDecimal<uint32_t>(groups, digits, kCoefficientDigits);
 }
 
-// The decimal digits of a group of base B.
-int32_t DigitsOf(int64_t B) {
-  int32_t digits = 0;
-  for (int64_t x = B; x > 1; x /= 10) ++digits;
-  return digits;
-}
-
 // The product of two coefficient sequences (cb empty: the square of ca), in groups of
 // `digits` decimal digits, normalised, without zero groups at the top.
 std::vector<int64_t> Product(const std::vector<uint32_t>& ca, const std::vector<uint32_t>& cb,
@@ -288,12 +281,13 @@ std::vector<int64_t> Product(const std::vector<uint32_t>& ca, const std::vector<
 namespace bigint {
 
 bool NttApplies(size_t la, size_t lb, int64_t B) {
-  const size_t coefficients = (la + lb) * static_cast<size_t>(DigitsOf(B)) / kCoefficientDigits + 2;
+  const size_t digits = static_cast<size_t>(BaseDigits(B));
+  const size_t coefficients = (la + lb) * digits / kCoefficientDigits + 2;
   return std::bit_ceil(coefficients) <= kModuli[0].MaxLength();
 }
 
 std::vector<int64_t> NttMultiply(TConstGroups a, TConstGroups b, int64_t B) {
-  const int32_t digits = DigitsOf(B);
+  const int32_t digits = BaseDigits(B);
   const std::vector<uint32_t> ca = Coefficients(a, digits);
   const std::vector<uint32_t> cb = Coefficients(b, digits);
   if (ca.empty() || cb.empty()) return {};
@@ -301,7 +295,7 @@ std::vector<int64_t> NttMultiply(TConstGroups a, TConstGroups b, int64_t B) {
 }
 
 std::vector<int64_t> NttSquare(TConstGroups a, int64_t B) {
-  const int32_t digits = DigitsOf(B);
+  const int32_t digits = BaseDigits(B);
   const std::vector<uint32_t> ca = Coefficients(a, digits);
   if (ca.empty()) return {};
   return Product(ca, {}, digits);

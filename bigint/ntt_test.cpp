@@ -96,9 +96,7 @@ TEST_F(TNttTest, LargestCoefficientsAtALongLengthAreExact) {
 
 // The transform takes products up to 2^23 coefficients of nine digits, at every base alike.
 TEST_F(TNttTest, TakesLengthsUpToItsLongestTransform) {
-  for (const int64_t base : {10, 1000, 1000000}) {
-    int64_t digits = 0;
-    for (int64_t x = base; x > 1; x /= 10) ++digits;
+  for (const auto& [base, digits] : {std::pair<int64_t, int64_t>{10, 1}, {1000, 3}, {1000000, 6}}) {
     const auto groups = [&](int64_t decimalDigits) {
       return static_cast<size_t>(decimalDigits / digits);
     };

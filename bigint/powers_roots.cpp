@@ -1,6 +1,7 @@
 // Integer powers, integer roots and the factorial.
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -57,14 +58,22 @@ void TInteger::Pow(int64_t exponent) {
   if (IsZero()) return;
   const int32_t resultSign = Sign < 0 && exponent % 2 == 0 ? 1 : Sign;
   Sign = 1;
-  TScratch result(1);
-  for (int64_t e = exponent; e > 1; e >>= 1) {
-    if ((e & 1) != 0) result->Mult(*this);
+  // Left to right over the exponent's bits: a square per bit, and for a set bit a product by
+  // the base, one pass over self when the base is a one-pass factor.
+  TScratch base(*this);
+  int64_t factor = 0;
+  const bool onePass = base->ConvertToInt64(factor) && factor <= kOnePassFactor;
+  for (int bit = static_cast<int>(std::bit_width(static_cast<uint64_t>(exponent))) - 2; bit >= 0;
+       --bit) {
     ProcessMessages();
     Square();
+    if (((exponent >> bit) & 1) == 0) continue;
+    if (onePass) {
+      Mult(factor);
+    } else {
+      Mult(*base);
+    }
   }
-  result->Mult(*this);
-  Assign(*result);
   Sign = resultSign;
 }
 

@@ -14,9 +14,7 @@ enum class TKernel { Schoolbook, Karatsuba, Transform };
 TKernel ChooseKernel(size_t la, size_t lb, int64_t B) {
   const size_t shorter = std::min(la, lb);
   const size_t longer = std::max(la, lb);
-  int64_t digits = 0;
-  for (int64_t x = B; x > 1; x /= 10) ++digits;
-  if (static_cast<int64_t>(shorter) * digits >= bigint::kTransformMinDigits &&
+  if (static_cast<int64_t>(shorter) * bigint::BaseDigits(B) >= bigint::kTransformMinDigits &&
       bigint::NttApplies(la, lb, B)) {
     return TKernel::Transform;
   }

@@ -170,6 +170,8 @@ int32_t DecimalDigits(int64_t group) {
   return digits;
 }
 
+int32_t BaseDigits(int64_t B) { return DecimalDigits(B - 1); }
+
 TInteger GroupRange(const TInteger& x, size_t k, size_t count) {
   TInteger part;
   part.Base = x.Base;

@@ -199,7 +199,8 @@ std::string BatteryUsage() {
          "                  at the first length a source fails\n"
          "  --start SIZE    the first length (default 1M with --until, else the tier's length)\n"
          "  --word W, --text LO..HI, --format F, --jobs J, --progress   as for test\n"
-         "A good source fails with probability at most L: Holm's correction over the tests,\n"
-         "a p below 0.001 that does not fail retested once on fresh data, and with --until\n"
-         "the level split over the lengths.\n";
+         "Each test is one chi-square over all the data, whose p fails near 0 or near 1. A good\n"
+         "source fails with probability at most L: Holm's correction over the tests, a p\n"
+         "within 0.001 of 0 or 1 that does not fail retested once on fresh data, and with\n"
+         "--until the level split over the lengths.\n";
 }

@@ -55,8 +55,10 @@ TEST(CliBattery, UntilDoublesThroughStandardInputAndStopsAtTheFirstFailingLength
   EXPECT_EQ(json["last_length"], 4 << 20);
   EXPECT_EQ(json["sources"][0]["stream"], "in order");
 
-  const TRun text = RunCli({"battery", "--tier", "quick", "--until", "8M", "-"}, "C", file.Path());
+  const TRun text =
+      RunCli({"battery", "--tier", "quick", "--until", "8M", "--progress", "-"}, "C", file.Path());
   EXPECT_EQ(text.status, 3);
+  EXPECT_NE(text.err.find("\rMiB "), std::string::npos) << text.err;  // the progress line
   for (const char* line : {"\n1 MiB     pass", "\n2 MiB     pass", "\n4 MiB     fail",
                            "\n-: fail at 4 MiB\n"})
     EXPECT_NE(text.out.find(line), std::string::npos) << line << "\n" << text.out;

@@ -53,8 +53,6 @@ std::string StreamText(const TBatteryRun& run, const TBatterySource& source) {
                                      : " read once in order");
 }
 
-nlohmann::json Number(Extended value) { return static_cast<double>(value); }
-
 nlohmann::json OptionalBytes(const std::optional<uint64_t>& bytes) {
   return bytes ? nlohmann::json(*bytes) : nlohmann::json(nullptr);
 }
@@ -94,8 +92,9 @@ void WriteBatteryTiers(const TBatteryTier* only, const TLineSink& out) {
 void WriteBatteryHeader(const TBatteryRun& run, const TLineSink& out) {
   const TBatteryTier& tier = *run.params.tier;
   out("battery " + tier.name + ": " + std::to_string(tier.tests.size()) + " tests, level " +
-      ProbabilityText(run.params.level) + " (Holm's correction over the tests; a p below " +
-      ProbabilityText(kSuspicious) + " that does not fail is retested once on fresh data)");
+      ProbabilityText(run.params.level) + " (a p near 0 or near 1 fails, after Holm's "
+      "correction over the tests; one that is suspicious, below " + ProbabilityText(kSuspicious) +
+      " on both tails, is retested once on fresh data)");
   if (run.lengths.size() == 1) {
     out("length: " + LengthText(run.lengths[0]));
   } else {
@@ -153,7 +152,7 @@ void WriteBatterySummary(const TBatteryRun& run, const TLineSink& out) {
       const TBatteryTestResult& test = run.done[*last[s]].sources[s]->tests[t];
       if (!test.judged) {
         line += Padded("-", kStatisticWidth) + Padded("-", kPWidth) +
-                Padded(test.applies ? "few" : "n/a", kVerdictWidth);
+                Padded("n/a", kVerdictWidth);
         continue;
       }
       line += Padded(ChiSquareText(test.statistic), kStatisticWidth) +
@@ -226,12 +225,12 @@ std::string BatteryJson(const TBatteryRun& run) {
                               {"judged", test.judged}};
         if (test.applies) row["samples"] = test.samples;
         if (test.judged) {
-          row["statistic"] = Number(test.statistic);
-          row["p_value"] = Number(test.pValue);
+          row["statistic"] = JsonNumber(test.statistic);
+          row["p_value"] = JsonNumber(test.pValue);
           row["retest"] = test.retested && test.retestSamples > 0
                               ? nlohmann::json{{"samples", test.retestSamples},
-                                               {"statistic", Number(test.retestStatistic)},
-                                               {"p_value", Number(test.retestPValue)}}
+                                               {"statistic", JsonNumber(test.retestStatistic)},
+                                               {"p_value", JsonNumber(test.retestPValue)}}
                               : nlohmann::json(nullptr);
           row["verdict"] = VerdictName(test.verdict);
         }
@@ -245,9 +244,9 @@ std::string BatteryJson(const TBatteryRun& run) {
   }
   nlohmann::json result = {{"tier", tier.name},
                            {"tests", tests},
-                           {"level", Number(run.params.level)},
-                           {"length_level", Number(run.lengthLevel)},
-                           {"suspicious", Number(kSuspicious)},
+                           {"level", JsonNumber(run.params.level)},
+                           {"length_level", JsonNumber(run.lengthLevel)},
+                           {"suspicious", JsonNumber(kSuspicious)},
                            {"retests", 1},
                            {"lengths_planned", run.lengths},
                            {"jobs", run.jobs},

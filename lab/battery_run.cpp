@@ -8,30 +8,38 @@
 #include "lab/stream_counts.h"
 #include "parallel/jobs.h"
 #include "platform/interrupt.h"
-#include "stats/chi_square_tail.h"
+#include "lab/trial_judge.h"
+#include "lab/view_cells.h"
 
 namespace {
 
 constexpr uint64_t kDefaultStart = uint64_t{1} << 20;
 
 struct TJudgement {
+  bool judged;  // false: no samples, a count beyond 32 bits, or too few samples for two groups
   uint64_t samples;
   Extended statistic, pValue;
 };
 
-// The chi-square of one test's counts against equal expectations, and its tail.
-TJudgement JudgeCounts(const std::vector<uint64_t>& counts) {
+// One test's counts judged as one trial against the exact probabilities of its cells (cells
+// expecting few samples merged); `trial` picks the trial's fixed uniform for discrete laws.
+TJudgement JudgeCounts(const TBatteryTest& test, const TValueRange& range,
+                       const std::vector<uint64_t>& counts, uint64_t trial) {
   uint64_t N = 0;
-  for (uint64_t c : counts) N += c;
-  if (N == 0) return {0, 0, 1};
-  const Extended expected = static_cast<Extended>(N) / static_cast<Extended>(counts.size());
-  Extended sum = 0;
-  for (uint64_t c : counts) {
-    const Extended d = static_cast<Extended>(c) - expected;
-    sum += d * d;
+  std::vector<uint32_t> narrow(counts.size());
+  for (size_t c = 0; c < counts.size(); ++c) {
+    if (counts[c] > UINT32_MAX) return {false, 0, 0, 1};
+    N += counts[c];
+    narrow[c] = static_cast<uint32_t>(counts[c]);
   }
-  const Extended statistic = sum / expected;
-  return {N, statistic, ChiSquareTail(counts.size() - 1, statistic)};
+  if (N == 0) return {false, 0, 0, 1};
+  try {
+    const TTrialJudge judge(ViewCellModel(test.view, test.bins, range), N);
+    const TTrialOutcome outcome = judge(narrow.data(), trial);
+    return {true, N, outcome.chiSquare, outcome.pValue};
+  } catch (const std::invalid_argument&) {
+    return {false, N, 0, 1};
+  }
 }
 
 // A source under test and where it stands.
@@ -51,7 +59,15 @@ void Zero(std::vector<std::vector<uint64_t>>& counts) {
 }
 
 // Judges every test at one length from the counts so far: Holm's first step.
-TBatterySourceLength JudgeLength(const TSourceRun& s, Extended alpha) {
+// A trial's p judged on both tails: a fit too good (p near 1) is as much a flaw as one too bad.
+// Uniform when p is.
+Extended BothTails(Extended p) { return 2 * std::min(p, 1 - p); }
+
+// The trial number of a test at a length (its retest's is one more), for the judge's uniform.
+uint64_t TrialOf(size_t length, size_t tests, size_t test) { return 2 * (length * tests + test); }
+
+TBatterySourceLength JudgeLength(const TSourceRun& s, const std::vector<TBatteryTest>& tests,
+                                 size_t length, Extended alpha) {
   TBatterySourceLength result;
   std::vector<Extended> p;
   std::vector<size_t> index;
@@ -60,14 +76,14 @@ TBatterySourceLength JudgeLength(const TSourceRun& s, Extended alpha) {
     test.applies = s.applies[t];
     test.judged = test.applies;
     if (!test.applies) continue;
-    const TJudgement j = JudgeCounts(s.total[t]);
+    const TJudgement j = JudgeCounts(tests[t], s.source->Range(), s.total[t],
+                                     TrialOf(length, tests.size(), t));
     test.samples = j.samples;
     test.statistic = j.statistic;
     test.pValue = j.pValue;
-    test.judged = static_cast<Extended>(j.samples) >=
-                  static_cast<Extended>(kMinExpected) * static_cast<Extended>(s.total[t].size());
+    test.judged = j.judged;
     if (!test.judged) continue;
-    p.push_back(j.pValue);
+    p.push_back(BothTails(j.pValue));
     index.push_back(t);
   }
   const std::vector<bool> rejected = HolmRejects(p, alpha);
@@ -77,7 +93,7 @@ TBatterySourceLength JudgeLength(const TSourceRun& s, Extended alpha) {
       test.verdict = TVerdict::Fail;
       result.verdict = TVerdict::Fail;
     } else {
-      test.retested = test.pValue < kSuspicious;
+      test.retested = p[i] < kSuspicious;
     }
   }
   return result;
@@ -89,22 +105,23 @@ bool HasRetests(const TBatterySourceLength& result) {
 }
 
 // Holm's second step: the retests of the suspicious tests on the fresh counts.
-void JudgeRetests(TBatterySourceLength& result, const std::vector<std::vector<uint64_t>>& fresh,
-                  Extended alpha) {
+void JudgeRetests(TBatterySourceLength& result, const std::vector<TBatteryTest>& tests,
+                  const TValueRange& range, const std::vector<std::vector<uint64_t>>& fresh,
+                  size_t length, Extended alpha) {
   std::vector<Extended> p;
   std::vector<size_t> index;
   for (size_t t = 0; t < result.tests.size(); ++t) {
     TBatteryTestResult& test = result.tests[t];
     if (!test.retested) continue;
-    const TJudgement j = JudgeCounts(fresh[t]);
-    if (j.samples == 0) {
+    const TJudgement j = JudgeCounts(tests[t], range, fresh[t], TrialOf(length, tests.size(), t) + 1);
+    if (!j.judged) {
       result.retestMissing = true;
       continue;
     }
     test.retestSamples = j.samples;
     test.retestStatistic = j.statistic;
     test.retestPValue = j.pValue;
-    p.push_back(j.pValue);
+    p.push_back(BothTails(j.pValue));
     index.push_back(t);
   }
   const std::vector<bool> rejected = HolmRejects(p, alpha);
@@ -199,7 +216,7 @@ class TBatteryRunner {
       Stop(index);
       return;
     }
-    s.results[i] = JudgeLength(s, run_.lengthLevel / 2);
+    s.results[i] = JudgeLength(s, run_.params.tier->tests, i, run_.lengthLevel / 2);
     if (HasRetests(*s.results[i])) {
       s.pending = i;
       return;
@@ -213,7 +230,8 @@ class TBatteryRunner {
     TSourceRun& s = sources_[index];
     const size_t i = *s.pending;
     s.pending.reset();
-    JudgeRetests(*s.results[i], s.segment, run_.lengthLevel / 2);
+    JudgeRetests(*s.results[i], run_.params.tier->tests, s.source->Range(), s.segment, i,
+                 run_.lengthLevel / 2);
     s.settled = i + 1;
     if (s.results[i]->verdict == TVerdict::Fail) Fail(index, i);
   }

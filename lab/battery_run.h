@@ -3,8 +3,10 @@
 // length or at doubling lengths, with Holm's correction over the tests and suspicious results
 // retested on fresh data.
 //
-// The rule, at each length: the tests' p-values are corrected by Holm's method at half the
-// length's level; a test whose p is below kSuspicious but not rejected is counted once more
+// The rule, at each length: each test is one trial, its p that of the trial's judge (the
+// upper tail of its chi-square), taken on both tails as 2 min(p, 1 - p), since a fit too good
+// is a flaw too. These p-values are corrected by Holm's method at half the length's level; a
+// test whose two-tailed p is below kSuspicious but not rejected is counted once more
 // on the data that follows (as much as the length again, the stretch the next doubling
 // adds), and the retests' p-values are corrected by Holm's method at the other half. A
 // source fails the length when a test is rejected in either step, so a good source fails a
@@ -24,11 +26,9 @@
 #include "lab/value_source.h"
 #include "platform/extended.h"
 
-// Below this a p that does not fail is retested.
+// Below this a two-tailed p that does not fail is retested.
 constexpr Extended kSuspicious = 0.001L;
 
-// A test is judged at a length once it expects kMinExpected (trial_judge.h) samples per cell:
-// below it the chi-square law is too rough a guide to the statistic's far tail.
 
 struct TBatteryParams {
   const TBatteryTier* tier = nullptr;
@@ -44,9 +44,9 @@ std::vector<uint64_t> BatteryLengths(const TBatteryParams& params);
 // One test of a source at one length.
 struct TBatteryTestResult {
   bool applies = true;  // false: the view cannot take the source (no numbers below)
-  bool judged = true;   // false: it does not apply, or has too few samples yet at this length
+  bool judged = true;   // false: it does not apply, or too few samples yet for two cells
   uint64_t samples = 0;
-  Extended statistic = 0, pValue = 1;
+  Extended statistic = 0, pValue = 1;  // the upper tail: judged on both
   bool retested = false;  // suspicious: counted again on fresh data
   uint64_t retestSamples = 0;
   Extended retestStatistic = 0, retestPValue = 1;

@@ -203,10 +203,10 @@ TEST(Battery, UntilStopsAtTheFirstFailingLengthEachLengthCountingTheWholeStream)
 
 TEST(Battery, ASuspiciousPIsRetestedOnFreshDataWhichDecides) {
   constexpr size_t n = 65536;
-  // A first chi-square of 12 (p 5.3e-4: suspicious, not below 0.0001 / 2), then fresh data
-  // that is balanced (passes) or far off (chi-square 40, p 2.5e-10: fails).
+  // A first chi-square of 14 (p 1.8e-4, on both tails 3.7e-4: suspicious, not below
+  // 0.0001 / 2), then fresh data that is balanced (passes) or far off (chi-square 40: fails).
   for (const double fresh : {0.0, 40.0}) {
-    std::vector<uint64_t> values = Bits(n, ExcessFor(n, 12), 3);
+    std::vector<uint64_t> values = Bits(n, ExcessFor(n, 14), 3);
     const std::vector<uint64_t> more = Bits(n, ExcessFor(n, fresh), 4);
     values.insert(values.end(), more.begin(), more.end());
     TListSource source(values, kBit);
@@ -224,28 +224,43 @@ TEST(Battery, ASuspiciousPIsRetestedOnFreshDataWhichDecides) {
 
 TEST(Battery, ASuspiciousPWithoutFreshDataIsJudgedOnItsFirstCount) {
   constexpr size_t n = 65536;
-  TListSource source(Bits(n, ExcessFor(n, 12), 3), kBit);
+  TListSource source(Bits(n, ExcessFor(n, 14), 3), kBit);
   const TBatteryRun run = RunBattery({&kBitTier}, {&source});
   ASSERT_EQ(run.done.size(), 1u);
   EXPECT_TRUE(run.done[0].sources[0]->retestMissing);
   EXPECT_EQ(run.done[0].sources[0]->verdict, TVerdict::Pass);
 }
 
-TEST(Battery, ATestIsJudgedOnceItExpectsFiveSamplesACell) {
-  const std::unique_ptr<TValueSource> source = OpenGenerator("pcg64", 4);
-  TBatteryParams params{FindBatteryTier("standard")};
-  params.start = 1 << 20;
-  params.until = 2 << 20;
-  const TBatteryRun run = RunBattery(params, {source.get()});
-  ASSERT_EQ(run.done.size(), 2u);
-  // bins 65536: 2^17 values of 8 bytes in 1 MiB (2 a cell), 2^18 in 2 MiB (4 a cell)
-  const TBatteryTestResult& early = run.done[0].sources[0]->tests[0];
-  EXPECT_TRUE(early.applies);
-  EXPECT_FALSE(early.judged);
-  EXPECT_EQ(early.samples, 1u << 17);
-  EXPECT_FALSE(run.done[1].sources[0]->tests[0].judged);
-  EXPECT_TRUE(run.done[1].sources[0]->tests[3].judged);  // triples of 8 bins: 512 cells
-  EXPECT_TRUE(run.done[1].sources[0]->tests[4].judged);  // bytes
+TEST(Battery, AFitTooGoodFailsAsOneTooBad) {
+  // 0 ... 255 over and over: every bin holds exactly its share.
+  const TBatteryTier tier{"even", "bytes into 256 bins", 65536, {{TLabView::Bins, 256}}};
+  std::vector<uint64_t> values(65536);
+  for (size_t i = 0; i < values.size(); ++i) values[i] = i % 256;
+  TListSource source(values, TValueRange{0, 255});
+  const TBatteryRun run = RunBattery({&tier}, {&source});
+  const TBatteryTestResult& test = run.done[0].sources[0]->tests[0];
+  EXPECT_EQ(test.statistic, 0);
+  EXPECT_GT(test.pValue, 1 - 1e-9L);
+  EXPECT_EQ(test.verdict, TVerdict::Fail);
+}
+
+TEST(Battery, FewSamplesACellAreJudgedByTheExactLawOrOnMergedCells) {
+  const TBatteryTier tier{"fine", "16-bit values", 16, {{TLabView::Bins, 65536}}};
+  uint64_t seed = 9;
+  std::vector<uint64_t> values(1 << 16);
+  for (uint64_t& v : values) v = SplitMix64(seed) >> 48;
+  TBatteryParams params{&tier};
+  params.start = 16;  // 8 values of 2 bytes, doubling to 65536 values, one a cell
+  params.until = 1 << 17;
+  TListSource source(values, TValueRange{0, 65535});
+  const TBatteryRun run = RunBattery(params, {&source});
+  ASSERT_EQ(run.done.size(), 14u);
+  for (const TBatteryLength& length : run.done) {
+    const TBatteryTestResult& test = length.sources[0]->tests[0];
+    EXPECT_TRUE(test.judged);
+    EXPECT_EQ(test.samples, length.bytes / 2);
+    EXPECT_EQ(length.sources[0]->verdict, TVerdict::Pass);
+  }
 }
 
 TEST(Battery, RefusesASourceNoTestTakesAndAnInputShorterThanTheFirstLength) {

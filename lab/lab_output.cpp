@@ -15,12 +15,6 @@ std::string StatisticText(Extended x) {
   return std::isfinite(x) ? Format("%.4f", {x}) : std::string("inf");
 }
 
-// A number in JSON: a number, or the text of PlainNumber beyond a double's range.
-nlohmann::json Number(Extended value) {
-  if (BeyondDouble(value)) return PlainNumber(value);
-  return static_cast<double>(value);
-}
-
 // A test's options as the header shows them, before its cells: "from 0, to 0.0625, ", or none.
 std::string OptionsText(const TLabParams& p) {
   const std::string text = TestOptionsText(*FindTest(p.test), p.options);
@@ -85,27 +79,27 @@ std::string LabJson(const TLabRun& run) {
     entry["name"] = source.name;
     entry["seed"] = source.seed ? nlohmann::json(*source.seed) : nlohmann::json(nullptr);
     nlohmann::json chi = nlohmann::json::array(), prob = nlohmann::json::array();
-    for (Extended x : source.chiSquare) chi.push_back(Number(x));
-    for (Extended x : source.pValue) prob.push_back(Number(x));
+    for (Extended x : source.chiSquare) chi.push_back(JsonNumber(x));
+    for (Extended x : source.pValue) prob.push_back(JsonNumber(x));
     entry["chi_square"] = chi;
     entry["p_value"] = prob;
     if (!source.trialCells.empty()) {  // each trial's judged cells, to recompute its statistic
       nlohmann::json trials = nlohmann::json::array();
       for (const TJudgedCounts& judged : source.trialCells) {
         nlohmann::json expected = nlohmann::json::array();
-        for (Extended e : judged.expected) expected.push_back(Number(e));
+        for (Extended e : judged.expected) expected.push_back(JsonNumber(e));
         trials.push_back({{"observed", judged.observed}, {"expected", expected}});
       }
       entry["trial_cells"] = trials;
     }
-    entry["mean_chi_square"] = Number(source.meanChiSquare);
-    entry["mean_p_value"] = Number(source.meanPValue);
-    entry["ks"] = source.ks ? nlohmann::json{{"statistic", Number(source.ks->statistic)},
-                                             {"p_value", Number(source.ks->pValue)},
-                                             {"at", Number(source.ks->at)}}
+    entry["mean_chi_square"] = JsonNumber(source.meanChiSquare);
+    entry["mean_p_value"] = JsonNumber(source.meanPValue);
+    entry["ks"] = source.ks ? nlohmann::json{{"statistic", JsonNumber(source.ks->statistic)},
+                                             {"p_value", JsonNumber(source.ks->pValue)},
+                                             {"at", JsonNumber(source.ks->at)}}
                             : nlohmann::json(nullptr);
-    entry["ad"] = source.ad ? nlohmann::json{{"statistic", Number(source.ad->statistic)},
-                                             {"p_value", Number(source.ad->pValue)}}
+    entry["ad"] = source.ad ? nlohmann::json{{"statistic", JsonNumber(source.ad->statistic)},
+                                             {"p_value", JsonNumber(source.ad->pValue)}}
                             : nlohmann::json(nullptr);
     entry["verdict"] = VerdictName(source.verdict);
     entry["unequal_cells"] = source.unequalCells;
@@ -126,7 +120,7 @@ std::string LabJson(const TLabRun& run) {
                            {"trials", p.trials},
                            {"trials_done", run.trialsDone},
                            {"samples", p.samples},
-                           {"level", Number(p.level)},
+                           {"level", JsonNumber(p.level)},
                            {"sources", sources}};
   if (!p.test.empty()) {
     result["test"] = p.test;
@@ -134,7 +128,7 @@ std::string LabJson(const TLabRun& run) {
     for (const TTestOption& option : FindTest(p.test)->options) {
       const Extended value = p.options.at(option.name);
       options[option.name] =
-          option.fraction ? Number(value) : nlohmann::json(static_cast<uint64_t>(value));
+          option.fraction ? JsonNumber(value) : nlohmann::json(static_cast<uint64_t>(value));
     }
     result["options"] = options;
     result.erase("bins");

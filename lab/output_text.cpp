@@ -53,3 +53,8 @@ std::string CsvField(const std::string& text) {
   for (char c : text) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
   return quoted + "\"";
 }
+
+nlohmann::json JsonNumber(Extended value) {
+  if (BeyondDouble(value)) return PlainNumber(value);
+  return static_cast<double>(value);
+}

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/extended.h"
 
 // A probability: fixed with six decimals from 0.0001 up, else a mantissa and an exponent.
@@ -26,6 +28,9 @@ bool BeyondDouble(Extended value);
 // A number as JSON and CSV carry it: the shortest text that reads back as the same double, and
 // beyond a double's range text that reads back as the Extended ("4.26e-402", "inf").
 std::string PlainNumber(Extended value);
+
+// A number in JSON: a number, or the text of PlainNumber beyond a double's range.
+nlohmann::json JsonNumber(Extended value);
 
 // A CSV field, quoted when it holds a comma, a quote or a line break.
 std::string CsvField(const std::string& text);

@@ -1,7 +1,8 @@
 #include "lab/stream_counts.h"
 
 #include <algorithm>
-#include <cstring>
+#include <mutex>
+#include <utility>
 
 #include "lab/read_ahead.h"
 #include "lab/sample_counting.h"
@@ -14,8 +15,6 @@ namespace {
 constexpr size_t kBlockValues = size_t{1} << 18;
 // Values before a block that a sample ending in it may start with (a triple's first two).
 constexpr size_t kPrefix = 2;
-// Memory the blocks under way may take.
-constexpr uint64_t kSlotsBudget = uint64_t{1} << 29;
 
 // Bytes of the raw output of one value: k / 8 for a range of 2^k values, k = 8, 16, 32, 64.
 int WordBytes(const TValueRange& range) { return range.WholeBits() / 8; }
@@ -40,7 +39,67 @@ void CountBytesOf(const uint64_t* values, size_t n, uint32_t* counts) {
 struct TStreamCounts::TSlot {
   std::vector<uint64_t> values;  // kPrefix values before the block, then the block
   size_t got = 0;                // values of the block read
-  std::vector<std::vector<uint32_t>> counts;
+};
+
+// The counts of a worker's blocks, added to the totals now and then.
+struct TStreamCounts::TAccumulator {
+  std::vector<std::vector<uint32_t>> counts;  // per test
+  uint64_t values = 0;                        // counted since the last flush
+};
+
+// A worker takes an accumulator for each block it counts, so that no block waits for another
+// to add its counts: one accumulator per worker at most, each flushed into the totals before a
+// cell could pass 2^32 and at the end.
+class TStreamCounts::TAccumulators {
+ public:
+  TAccumulators(const TStreamCounts& owner, const std::vector<bool>& active,
+                std::vector<std::vector<uint64_t>>& totals)
+      : owner_(owner), active_(active), totals_(totals) {}
+
+  TAccumulator& Take() {
+    const std::lock_guard lock(mutex_);
+    if (free_.empty()) {
+      auto& made = all_.emplace_back(std::make_unique<TAccumulator>());
+      made->counts.resize(owner_.tests_.size());
+      for (size_t t = 0; t < owner_.tests_.size(); ++t)
+        if (active_[t]) made->counts[t].assign(owner_.cells_[t], 0);
+      free_.push_back(made.get());
+    }
+    TAccumulator* taken = free_.back();
+    free_.pop_back();
+    return *taken;
+  }
+
+  void Give(TAccumulator& accumulator, uint64_t values) {
+    accumulator.values += values;
+    const std::lock_guard lock(mutex_);
+    if (accumulator.values >= kFlushValues) Flush(accumulator);
+    free_.push_back(&accumulator);
+  }
+
+  void FlushAll() {
+    for (auto& accumulator : all_) Flush(*accumulator);
+  }
+
+ private:
+  // A value adds at most 8 to a cell (the bytes of a 64-bit value).
+  static constexpr uint64_t kFlushValues = uint64_t{1} << 28;
+
+  void Flush(TAccumulator& accumulator) {
+    for (size_t t = 0; t < owner_.tests_.size(); ++t) {
+      if (!active_[t]) continue;
+      std::vector<uint32_t>& part = accumulator.counts[t];
+      for (size_t c = 0; c < part.size(); ++c) totals_[t][c] += std::exchange(part[c], 0u);
+    }
+    accumulator.values = 0;
+  }
+
+  const TStreamCounts& owner_;
+  const std::vector<bool>& active_;
+  std::vector<std::vector<uint64_t>>& totals_;
+  std::mutex mutex_;
+  std::vector<std::unique_ptr<TAccumulator>> all_;
+  std::vector<TAccumulator*> free_;
 };
 
 TStreamCounts::TStreamCounts(TValueSource& source, const std::vector<TBatteryTest>& tests,
@@ -101,18 +160,10 @@ bool TStreamCounts::CountTo(uint64_t to, const std::vector<bool>& active,
   const uint64_t from = position_;
   if (to <= from) return true;
   const size_t blocks = static_cast<size_t>((to - from + kBlockValues - 1) / kBlockValues);
-  uint64_t slotBytes = (kPrefix + kBlockValues) * sizeof(uint64_t);
-  for (size_t t = 0; t < tests_.size(); ++t)
-    if (active[t]) slotBytes += cells_[t] * sizeof(uint32_t);
-  const auto ahead =
-      static_cast<size_t>(std::clamp<uint64_t>(kSlotsBudget / slotBytes, 2, 2 * uint64_t{jobs_}));
-  std::vector<TSlot> slots(std::min(ahead, blocks));
-  for (TSlot& slot : slots) {
-    slot.values.resize(kPrefix + kBlockValues);
-    slot.counts.resize(tests_.size());
-    for (size_t t = 0; t < tests_.size(); ++t)
-      if (active[t]) slot.counts[t].resize(cells_[t]);
-  }
+  const size_t ahead = std::min<size_t>(2 * size_t{jobs_}, blocks);
+  std::vector<TSlot> slots(ahead);
+  for (TSlot& slot : slots) slot.values.resize(kPrefix + kBlockValues);
+  TAccumulators accumulators(*this, active, counts);
   turns_.turn = 0;
   uint64_t read = 0;
   bool ended = false;
@@ -136,25 +187,20 @@ bool TStreamCounts::CountTo(uint64_t to, const std::vector<bool>& active,
       std::copy(values + slot.got - tailSize_, values + slot.got, tail_);
     }
     if (control.cancel != nullptr && control.cancel->load()) throw TRunCancelled();
-    for (size_t t = 0; t < tests_.size(); ++t) {
-      if (!active[t]) continue;
-      std::fill(slot.counts[t].begin(), slot.counts[t].end(), 0u);
-      CountBlock(t, values, first, slot.got, slot.counts[t].data());
-    }
+    TAccumulator& accumulator = accumulators.Take();
+    for (size_t t = 0; t < tests_.size(); ++t)
+      if (active[t]) CountBlock(t, values, first, slot.got, accumulator.counts[t].data());
+    accumulators.Give(accumulator, slot.got);
   };
   const auto consume = [&](size_t block) {
     const TSlot& slot = slots[block % slots.size()];
-    for (size_t t = 0; t < tests_.size(); ++t) {
-      if (!active[t]) continue;
-      std::vector<uint64_t>& total = counts[t];
-      for (uint64_t c = 0; c < cells_[t]; ++c) total[c] += slot.counts[t][c];
-    }
     read += slot.got;
     if (slot.got < std::min<uint64_t>(to - from - block * kBlockValues, kBlockValues))
       ended = true;
     if (control.progress) control.progress(slot.got);
   };
   RunBlocksInOrder(blocks, jobs_, slots.size(), produce, consume);
+  accumulators.FlushAll();
   position_ = from + read;
   return !ended;
 }

@@ -48,6 +48,8 @@ class TStreamCounts {
 
  private:
   struct TSlot;
+  struct TAccumulator;
+  class TAccumulators;
   void CountBlock(size_t test, const uint64_t* values, uint64_t first, size_t n,
                   uint32_t* counts) const;
 

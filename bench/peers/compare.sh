@@ -20,7 +20,7 @@ median5() {
   for _ in 1 2 3 4 5; do
     local start end
     start=$(date +%s.%N)
-    bash -c "$1" > /dev/null 2>&1 || true
+    bash -c "$1" > /dev/null 2>&1 || [ $? -eq 3 ] || { echo "failed: $1" >&2; exit 1; }
     end=$(date +%s.%N)
     times+=("$(echo "$end - $start" | bc)")
   done
