@@ -17,9 +17,10 @@ using bigint::ShiftUp;
 
 // Quotients and divisors from this many decimal digits, or groups, on both sides take the
 // reciprocal; below, the schoolbook long division is faster. (The groups bound serves the
-// small bases, whose schoolbook rows hold few digits.)
-constexpr int64_t kNewtonMinDigits = 30000;
-constexpr int64_t kNewtonMinGroups = 3000;
+// small bases, whose schoolbook rows hold few digits; it lies above the transform's start at
+// base 10, below which the reciprocal's products would be Karatsuba's on one-digit groups.)
+constexpr int64_t kNewtonMinDigits = 15000;
+constexpr int64_t kNewtonMinGroups = 4000;
 
 // B^L as a record in base B.
 TInteger PowerOfBase(size_t L, int32_t B) {

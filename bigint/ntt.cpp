@@ -127,12 +127,15 @@ inline __m128i Load(const uint32_t* x) {
 }
 inline void Store(uint32_t* x, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(x), v); }
 
-// The forward transform, decimation in frequency: natural order in, bit-reversed order out.
-// Levels of four butterflies and more run four lanes at a time.
-void Forward(std::span<uint32_t> a, const TModulus& mod, const std::vector<uint32_t>& roots) {
+// The forward transform (decimation in frequency: natural order in, bit-reversed order out),
+// or the inverse one without the factor 1/n (decimation in time: bit-reversed order in,
+// natural order out). Levels of four butterflies and more run four lanes at a time.
+template <bool kInverse>
+void Transform(std::span<uint32_t> a, const TModulus& mod, const std::vector<uint32_t>& roots) {
   const uint32_t p = mod.p();
   const TLanes lanes(mod);
-  for (size_t len = a.size() / 2; len >= 1; len /= 2) {
+  for (size_t len = kInverse ? 1 : a.size() / 2; len >= 1 && len < a.size();
+       len = kInverse ? 2 * len : len / 2) {
     const uint32_t* w = roots.data() + len;
     for (size_t i = 0; i < a.size(); i += 2 * len) {
       uint32_t* x = a.data() + i;
@@ -140,44 +143,26 @@ void Forward(std::span<uint32_t> a, const TModulus& mod, const std::vector<uint3
       size_t j = 0;
       for (; j + 4 <= len; j += 4) {
         const __m128i u = Load(x + j);
-        const __m128i v = Load(y + j);
-        Store(x + j, lanes.Add(u, v));
-        Store(y + j, lanes.Mul(lanes.Difference(u, v), Load(w + j)));
+        if constexpr (kInverse) {
+          const __m128i v = lanes.Mul(Load(y + j), Load(w + j));
+          Store(x + j, lanes.Add(u, v));
+          Store(y + j, lanes.Subtract(u, v));
+        } else {
+          const __m128i v = Load(y + j);
+          Store(x + j, lanes.Add(u, v));
+          Store(y + j, lanes.Mul(lanes.Difference(u, v), Load(w + j)));
+        }
       }
       for (; j < len; ++j) {
         const uint32_t u = x[j];
-        const uint32_t v = y[j];
+        const uint32_t v = kInverse ? mod.Mul(y[j], w[j]) : y[j];
         const uint32_t sum = u + v;
         x[j] = sum >= p ? sum - p : sum;
-        y[j] = mod.Mul(u + p - v, w[j]);
-      }
-    }
-  }
-}
-
-// The inverse transform without the factor 1/n, decimation in time: bit-reversed order in,
-// natural order out.
-void Inverse(std::span<uint32_t> a, const TModulus& mod, const std::vector<uint32_t>& roots) {
-  const uint32_t p = mod.p();
-  const TLanes lanes(mod);
-  for (size_t len = 1; len < a.size(); len *= 2) {
-    const uint32_t* w = roots.data() + len;
-    for (size_t i = 0; i < a.size(); i += 2 * len) {
-      uint32_t* x = a.data() + i;
-      uint32_t* y = x + len;
-      size_t j = 0;
-      for (; j + 4 <= len; j += 4) {
-        const __m128i u = Load(x + j);
-        const __m128i v = lanes.Mul(Load(y + j), Load(w + j));
-        Store(x + j, lanes.Add(u, v));
-        Store(y + j, lanes.Subtract(u, v));
-      }
-      for (; j < len; ++j) {
-        const uint32_t u = x[j];
-        const uint32_t v = mod.Mul(y[j], w[j]);
-        const uint32_t sum = u + v;
-        x[j] = sum >= p ? sum - p : sum;
-        y[j] = u >= v ? u - v : u + p - v;
+        if constexpr (kInverse) {
+          y[j] = u >= v ? u - v : u + p - v;
+        } else {
+          y[j] = mod.Mul(u + p - v, w[j]);
+        }
       }
     }
   }
@@ -204,16 +189,16 @@ std::vector<uint32_t> Convolve(std::span<const uint32_t> a, std::span<const uint
   const std::vector<uint32_t>& forward = RootTable(modulus, n, false);
   std::vector<uint32_t> fa(n, 0);
   for (size_t i = 0; i < a.size(); ++i) fa[i] = a[i] % p;
-  Forward(fa, mod, forward);
+  Transform<false>(fa, mod, forward);
   if (b.empty()) {
     MulEach(fa, fa, fa, mod);
   } else {
     std::vector<uint32_t> fb(n, 0);
     for (size_t i = 0; i < b.size(); ++i) fb[i] = b[i] % p;
-    Forward(fb, mod, forward);
+    Transform<false>(fb, mod, forward);
     MulEach(fa, fa, fb, mod);
   }
-  Inverse(fa, mod, RootTable(modulus, n, true));
+  Transform<true>(fa, mod, RootTable(modulus, n, true));
   // The pointwise products carry a factor R^-1; the scale n^-1 R removes it with the 1/n.
   const std::vector<uint32_t> scale(
       n, mod.ToForm(mod.Power(mod.ToForm(static_cast<uint32_t>(n % p)), p - 2)));

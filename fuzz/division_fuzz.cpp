@@ -15,7 +15,7 @@ namespace {
 constexpr size_t kMaxBytes = 64;
 constexpr uint32_t kMaxGroups = 300;
 // One input in 16 draws quotient and divisor up to this many groups: past the lengths from
-// which the division takes Newton's reciprocal (3000 groups or 30000 digits) at every base.
+// which the division takes Newton's reciprocal (4000 groups or 15000 digits) at every base.
 constexpr uint32_t kMaxLongGroups = 6100;
 
 enum class TConvention { Trunc, Floor, Euclidean };
