@@ -85,13 +85,15 @@ struct TRunSource {
       : source(values),
         test(std::move(runTest)),
         k(test->UnitsPerSample()),
-        judge(JudgeOf(*test, N)) {}
+        judge(JudgeOf(*test, N)),
+        key(RandomisationKey(values->Name())) {}
 
   TValueSource* source;
   std::unique_ptr<TValueSource> owned;  // jumped to a slice's first trial, or read ahead
   std::unique_ptr<TLabTest> test;
   uint64_t k;  // values (bytes) a sample takes, 0 when it varies
   TTrialJudge judge;
+  uint64_t key;  // of the randomisation of the trials' ties
   bool jumps = false;
   TReadTurns turns;
   uint64_t read = 0;  // values (bytes) read so far, of a source read in order
@@ -237,7 +239,7 @@ class TRunner {
           break;
         }
         if (plan_.parts > 1) continue;
-        outcomes.push_back(source.judge(counts.data(), run_.firstTrial + t));
+        outcomes.push_back(source.judge(counts.data(), source.key + run_.firstTrial + t));
         if (params_.keepCells) slot.judged[s].push_back(source.judge.JudgedCounts(counts.data()));
       }
     }
@@ -257,7 +259,8 @@ class TRunner {
       if (block % plan_.parts != plan_.parts - 1) return;
       for (size_t s = 0; s < sources_.size(); ++s) {
         std::vector<uint32_t>& total = trialCounts_[s];
-        Record(s, sources_[s].judge(total.data(), run_.firstTrial + block / plan_.parts));
+        Record(s, sources_[s].judge(total.data(),
+                                    sources_[s].key + run_.firstTrial + block / plan_.parts));
         if (params_.keepCells)
           run_.sources[s].trialCells.push_back(sources_[s].judge.JudgedCounts(total.data()));
         run_.sources[s].lastCounts = total;
