@@ -56,8 +56,17 @@ std::string GeneratorsHelp() {
          "  $ rngchisq-cli generators | grep -i mt19937\n";
 }
 
+std::string TestsHelp() {
+  return "Usage: rngchisq-cli tests\n\n"
+         "Lists the tests that test takes beside the four views: what a sample is, what the test\n"
+         "catches, and each option with its default.\n"
+         "\nExit status 0.\n"
+         "\nFor example:\n"
+         "  $ rngchisq-cli tests\n";
+}
+
 std::string TestHelp() {
-  return "Usage: rngchisq-cli test VIEW [OPTION]... SOURCE [SOURCE]\n\n"
+  return "Usage: rngchisq-cli test VIEW|TEST [OPTION]... SOURCE [SOURCE]\n\n"
          "Chi-square tests of one or two sources side by side: each of T trials of N samples\n"
          "gives a chi-square and its probability, and the Kolmogorov-Smirnov and Anderson-Darling\n"
          "tests of the T probabilities give the verdict (fail below the level).\n"
@@ -66,6 +75,7 @@ std::string TestHelp() {
          "  pairs    two successive values into B^2 cells (B up to 4096)\n"
          "  triples  three successive values into B^3 cells (B up to 256)\n"
          "  bytes    the bytes of the raw output into 256 cells\n"
+         "  TEST     a test of rngchisq-cli tests, with its options (--NAME VALUE)\n"
          "\nSources:\n"
          "  NAME@SEED  a generator of rngchisq-cli generators with a decimal seed (NAME alone:\n"
          "             a seed from the clock, printed on stderr)\n"
@@ -74,6 +84,9 @@ std::string TestHelp() {
          "  -          standard input\n"
          "\nOptions (before or after the operands):\n"
          "  --bins B        bins per value, 2 to 65536 (default 10; not for bytes)\n"
+         "  --bits LO..HI   take bits LO to HI (0 the lowest) of each value's offset from the\n"
+         "                  source's minimum as the value (a source of 2^k values)\n"
+         "  --NAME VALUE    a test's option (see rngchisq-cli tests)\n"
          "  --trials T      trials, 1 to 1000000 (default 100)\n"
          "  --samples N     samples per trial, 1 to 4294967295 (default 100000)\n"
          "  --level L       a source fails when a second-level p is below L, 0 < L < 0.5\n"

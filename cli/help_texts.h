@@ -8,5 +8,6 @@
 
 std::string ProcedureHelp(TCliCommand command);
 std::string GeneratorsHelp();
+std::string TestsHelp();
 std::string TestHelp();
 std::string MergeHelp();

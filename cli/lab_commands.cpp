@@ -1,5 +1,7 @@
 #include "cli/lab_commands.h"
 
+#include <cmath>
+#include <map>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -10,6 +12,7 @@
 #include "cli/help_texts.h"
 #include "cli/lab_options.h"
 #include "cli/worker_error.h"
+#include "lab/bit_window.h"
 #include "lab/generators.h"
 #include "lab/integer_text.h"
 #include "lab/lab_errors.h"
@@ -17,6 +20,7 @@
 #include "lab/lab_run.h"
 #include "lab/merge.h"
 #include "lab/sources.h"
+#include "lab/test_catalogue.h"
 #include "parallel/progress.h"
 #include "platform/error_text.h"
 #include "platform/interrupt.h"
@@ -28,6 +32,7 @@ constexpr uint32_t kMaxJobs = 4096;
 struct TLabOptions {
   TLabParams params;
   std::vector<TSourceSpec> sources;
+  std::optional<TBitWindow> bits;  // the sources' values through a window
   TStreamFormat stream;
   TOutputFormat format = TOutputFormat::Text;
   bool detail = false;
@@ -37,9 +42,10 @@ struct TLabOptions {
 
 const TOptionSpec kDetailOption{"--detail", ""};
 const TOptionSpec kSliceOption{"--slice", "K/M with 1 <= K <= M <= the trials"};
+const TOptionSpec kBitsOption{"--bits", "LO..HI, bits 0 (the lowest) to 63 with LO <= HI"};
 
 std::vector<TOptionSpec> TestOptions() {
-  return {IntegerOptionSpec("--bins", kLabMinBins, ViewFacts(TLabView::Bins).maxBins),
+  std::vector<TOptionSpec> options = {IntegerOptionSpec("--bins", kLabMinBins, ViewFacts(TLabView::Bins).maxBins),
           IntegerOptionSpec("--trials", 1, kLabMaxTrials),
           IntegerOptionSpec("--samples", 1, kLabMaxSamples),
           kLevelOption,
@@ -49,7 +55,28 @@ std::vector<TOptionSpec> TestOptions() {
           kDetailOption,
           IntegerOptionSpec("--jobs", 1, kMaxJobs),
           {"--progress", ""},
-          kSliceOption};
+          kSliceOption,
+          kBitsOption};
+  // The options of every test, by name; each test takes its own.
+  for (const TTestInfo& test : TestCatalogue())
+    for (const TTestOption& option : test.options)
+      if (std::none_of(options.begin(), options.end(),
+                       [&](const TOptionSpec& o) { return o.name == "--" + option.name; }))
+        options.push_back({"--" + option.name, "a number"});
+  return options;
+}
+
+// The values of the test options given (a text each) as numbers.
+std::map<std::string, Extended> TestOptionValues(const std::map<std::string, std::string>& given) {
+  std::map<std::string, Extended> values;
+  for (const auto& [name, text] : given) {
+    char* end = nullptr;
+    const long double value = std::strtold(text.c_str(), &end);
+    if (end != text.c_str() + text.size() || !std::isfinite(value))
+      throw TUsageError("--" + name + " takes a number");
+    values[name] = value;
+  }
+  return values;
 }
 
 std::vector<TOptionSpec> MergeOptions() { return {kFormatOption, kDetailOption}; }
@@ -96,18 +123,40 @@ TLabSlice ParseSlice(const std::string& text, uint32_t trials) {
 TLabOptions ReadTestOptions(const TCommandLine& line) {
   TLabOptions options;
   options.detail = line.Has("--detail");
+  // A part keeps them for merge --detail.
+  options.params.keepCells =
+      (options.detail && line.Value("--format") == "json") || line.Has("--slice");
   options.progress = line.Has("--progress");
   if (const auto jobs = line.Value("--jobs"))
     options.jobs = static_cast<unsigned>(IntegerOption("--jobs", *jobs, 1, kMaxJobs));
   const std::vector<std::string>& operands = line.Operands();
-  if (operands.empty()) throw TUsageError("missing view: bins, pairs, triples or bytes (see --help)");
-  const std::optional<TLabView> view = ParseView(operands[0]);
-  if (!view)
-    throw TUsageError("unknown view '" + EscapedText(operands[0]) +
-                      "': use bins, pairs, triples or bytes");
+  if (operands.empty())
+    throw TUsageError("missing view or test: bins, pairs, triples, bytes or a test of "
+                      "`rngchisq-cli tests` (see --help)");
   TLabParams& p = options.params;
-  p.view = *view;
-  if (const auto bins = line.Value("--bins")) {
+  std::map<std::string, std::string> testOptions;
+  for (const TTestInfo& test : TestCatalogue())
+    for (const TTestOption& option : test.options)
+      if (option.name != "bins")
+        if (const auto value = line.Value("--" + option.name)) testOptions[option.name] = *value;
+  const std::optional<TLabView> view = ParseView(operands[0]);
+  if (const TTestInfo* test = FindTest(operands[0])) {
+    p.test = test->name;
+    if (const auto bins = line.Value("--bins")) testOptions["bins"] = *bins;
+    p.options = TestArgs(*test, TestOptionValues(testOptions));
+  } else if (!view) {
+    throw TUsageError("unknown view or test '" + EscapedText(operands[0]) +
+                      "': use bins, pairs, triples, bytes or a test of `rngchisq-cli tests`");
+  } else {
+    for (const auto& [name, value] : testOptions)
+      throw TUsageError("--" + name + " does not apply to the " + operands[0] + " view");
+    p.view = *view;
+  }
+  if (const auto bits = line.Value("--bits")) {
+    options.bits = ParseBitWindow(*bits);
+    if (!options.bits) throw TUsageError(kBitsOption.name + " takes " + kBitsOption.value);
+  }
+  if (const auto bins = p.test.empty() ? line.Value("--bins") : std::nullopt) {
     if (p.view == TLabView::Bytes)
       throw TUsageError("--bins does not apply to the bytes view (256 cells)");
     p.bins = static_cast<uint32_t>(
@@ -158,7 +207,10 @@ int RunTest(const TCommandLine& commandLine, const TRunnerContext& context) {
         throw TUsageError("--slice needs the seed of every generator (" + spec.text +
                           "@SEED), so that the parts belong to one run");
     opened = OpenSources(options.sources, options.stream, err);
-    for (const std::unique_ptr<TValueSource>& source : opened) sources.push_back(source.get());
+    for (std::unique_ptr<TValueSource>& source : opened) {
+      if (options.bits) source = OpenBitWindow(std::move(source), *options.bits);
+      sources.push_back(source.get());
+    }
     CheckLabParams(options.params, sources);
   } catch (const TLabParamError& error) {
     err << "error: --" << error.Parameter() << " takes " << error.Range() << std::endl;
@@ -215,6 +267,8 @@ int RunMerge(const TCommandLine& line, const TRunnerContext& context) {
   try {
     for (const std::string& path : line.Operands()) parts.push_back(ReadLabPart(path));
     run = MergeLabParts(parts);
+    if (!line.Has("--detail") || format != TOutputFormat::Json)
+      for (TLabSourceResult& source : run.sources) source.trialCells.clear();
   } catch (const EInterrupted&) {
     return kInterruptedStatus;
   } catch (const TLabArgumentError& error) {
@@ -228,6 +282,20 @@ int RunMerge(const TCommandLine& line, const TRunnerContext& context) {
   return VerdictStatus(run);
 }
 
+// Lists the tests: name, sample, what it catches, and each option with its default.
+int RunTests(const TCommandLine& line, const TRunnerContext& context) {
+  if (!line.Operands().empty()) throw TUsageError("tests takes no arguments");
+  for (const TTestInfo& test : TestCatalogue()) {
+    context.out << test.name << ": " << test.sample << "\n  catches " << test.catches << '\n';
+    for (const TTestOption& option : test.options)
+      context.out << "  --" << option.name << " (default "
+                  << TestOptionText(option, option.defaultValue) << "): " << option.help << '\n';
+  }
+  context.out << "Every test takes the options of the views (--trials, --samples, --level, "
+                 "--bits, --format, --detail, --jobs, --slice).\n";
+  return kExitSuccess;
+}
+
 int RunGenerators(const TCommandLine& line, const TRunnerContext& context) {
   if (!line.Operands().empty()) throw TUsageError("generators takes no arguments");
   ListGenerators(context.out);
@@ -239,6 +307,11 @@ int RunGenerators(const TCommandLine& line, const TRunnerContext& context) {
 TRunnerCommand GeneratorsCommand() {
   return {"generators", "list the lab's named generators with their ranges", NoOptions,
           GeneratorsHelp, RunGenerators};
+}
+
+TRunnerCommand TestsCommand() {
+  return {"tests", "list the tests beyond the views, their options and what they catch",
+          NoOptions, TestsHelp, RunTests};
 }
 
 TRunnerCommand TestCommand() {

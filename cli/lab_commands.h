@@ -10,5 +10,6 @@
 #include "cli/runner.h"
 
 TRunnerCommand GeneratorsCommand();
+TRunnerCommand TestsCommand();
 TRunnerCommand TestCommand();
 TRunnerCommand MergeCommand();

@@ -114,7 +114,7 @@ TEST(CliInputs, EditedPartsAreRefusedWithStatusTwoNamingTheFileAndTheField) {
       {huge.Path(), ": \"bins\" must be an integer from 2 to 65536"},
       {level.Path(), ": \"level_exact\" must be the exact text of a number between 0 and 0.5"},
       {twice.Path(), ": \"cells\" is given twice"},
-      {padded.Path(), " is larger than a part of its trials can be (at most 66560 bytes)"},
+      {padded.Path(), " is larger than a part of its trials can be (at most 69120 bytes)"},
   };
   for (const auto& c : cases) {
     const TRun run = RunCli({"merge", c.path});

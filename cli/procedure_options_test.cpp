@@ -53,13 +53,13 @@ struct TBadCase {
 };
 
 const TBadCase kBadCases[] = {
-    {{}, "missing command: use one of demo, dice, digits, quantiles, generators, test, battery, merge (see --help)"},
+    {{}, "missing command: use one of demo, dice, digits, quantiles, generators, tests, test, battery, merge (see --help)"},
     {{"dance"}, "unknown command 'dance'; nearest: dice (commands: demo, dice, digits, quantiles, "
-                "generators, test, battery, merge; see --help)"},
+                "generators, tests, test, battery, merge; see --help)"},
     {{"tset"}, "unknown command 'tset'; nearest: test (commands: demo, dice, digits, quantiles, "
-               "generators, test, battery, merge; see --help)"},
+               "generators, tests, test, battery, merge; see --help)"},
     {{"--trials", "5"}, "missing command before '--trials': use one of demo, dice, digits, "
-                        "quantiles, generators, test, battery, merge (see --help)"},
+                        "quantiles, generators, tests, test, battery, merge (see --help)"},
     {{"digits", "--speed", "3"}, "unknown option '--speed' of digits; nearest: --seed32 (see "
                                  "rngchisq-cli digits --help)"},
     {{"digits", "--trails=3"}, "unknown option '--trails' of digits; nearest: --trials (see "
@@ -109,7 +109,7 @@ TEST(CliOptions, EveryCommandAnswersHelpAndVersionWithStatusZero) {
   const TRun top = RunCli({"--help"});
   EXPECT_EQ(top.status, 0);
   for (const char* command :
-       {"demo", "dice", "digits", "quantiles", "generators", "test", "battery", "merge"}) {
+       {"demo", "dice", "digits", "quantiles", "generators", "tests", "test", "battery", "merge"}) {
     EXPECT_NE(top.out.find(std::string("\n  ") + command + " "), std::string::npos) << command;
     for (const char* ask : {"--help", "-h"}) {
       const TRun help = RunCli({command, ask});

@@ -33,7 +33,8 @@ const std::vector<TRunnerCommand>& RunnerCommands() {
   static const std::vector<TRunnerCommand> commands = {
       ProcedureCommand(TCliCommand::Demo),   ProcedureCommand(TCliCommand::Dice),
       ProcedureCommand(TCliCommand::Digits), ProcedureCommand(TCliCommand::Quantiles),
-      GeneratorsCommand(),                   TestCommand(),
+      GeneratorsCommand(),                   TestsCommand(),
+      TestCommand(),
       BatteryCommand(),                      MergeCommand(),
   };
   return commands;

@@ -14,6 +14,7 @@
 #include "lab/lab_output.h"
 #include "lab/sources.h"
 #include "lab/streams.h"
+#include "lab/test_catalogue.h"
 #include "platform/error_text.h"
 #include "platform/interrupt.h"
 
@@ -25,6 +26,8 @@ using nlohmann::json;
 constexpr size_t kPartHeaderBytes = size_t{64} << 10;
 // A trial of a source: two numbers and their exact texts, indented.
 constexpr size_t kPartTrialBytes = 256;
+// A cell of a trial kept for merge --detail: its observed and expected counts, indented.
+constexpr size_t kPartCellBytes = 64;
 // The most slices a refusal names one by one.
 constexpr uint32_t kMissingNamed = 5;
 
@@ -36,6 +39,7 @@ class TPartScan final : public json::json_sax_t {
  public:
   std::string duplicate;  // the key given twice, if any
   uint64_t sliceTrials = 0;
+  uint64_t cells = 0;
   size_t sources = 0;
 
   bool null() override { return Value(); }
@@ -43,6 +47,7 @@ class TPartScan final : public json::json_sax_t {
   bool number_integer(json::number_integer_t) override { return Value(); }
   bool number_unsigned(json::number_unsigned_t value) override {
     if (At("slice", "trials")) sliceTrials = value;
+    if (frames_.size() == 1 && frames_[0].key == "cells") cells = value;
     return Value();
   }
   bool number_float(json::number_float_t, const std::string&) override { return Value(); }
@@ -246,6 +251,21 @@ TLabSourceResult ReadSource(const TPartReader& r, const json& entry, size_t s,
     if (!note.is_string()) r.Bad(field + ".notes", "must be a list of texts");
     source.notes.push_back(note.get<std::string>());
   }
+  if (entry.contains("trial_cells")) {  // each trial's judged cells, kept for merge --detail
+    const json& trials = r.Member(entry, field + ".trial_cells", "trial_cells");
+    if (!trials.is_array() || trials.size() != sliceTrials)
+      r.Bad(field + ".trial_cells", "must hold the cells of every trial of the slice");
+    for (const json& trial : trials) {
+      TJudgedCounts& judged = source.trialCells.emplace_back();
+      try {
+        judged.observed = trial.at("observed").get<std::vector<uint64_t>>();
+        for (const double e : trial.at("expected").get<std::vector<double>>())
+          judged.expected.push_back(e);
+      } catch (const json::exception&) {
+        r.Bad(field + ".trial_cells", "must hold lists of observed and expected counts");
+      }
+    }
+  }
   const json& exact = r.Object(entry, field + ".exact", "exact");
   constexpr Extended kInfinity = HUGE_VALL;
   source.chiSquare = r.ExactList(exact, field + ".exact.chi_square", "chi_square", sliceTrials,
@@ -262,7 +282,8 @@ TPart ReadPart(const TLabPart& given) {
   if (!scan.duplicate.empty()) r.Bad(EscapedText(scan.duplicate), "is given twice");
   if (!wellFormed) Refuse(r.Name() + " is not JSON: not a part of a sliced run");
   if (scan.sliceTrials == 0) r.Missing("slice.trials");
-  const size_t most = LabPartBytesMax(scan.sliceTrials, std::min<size_t>(scan.sources, 2));
+  const size_t most =
+      LabPartBytesMax(scan.sliceTrials, std::min<size_t>(scan.sources, 2), scan.cells);
   if (given.json.size() > most) Refuse(TooLarge(r.Name(), most));
   const json document = json::parse(given.json);
   if (!document.is_object()) Refuse(r.Name() + " is not a part of a sliced run");
@@ -271,12 +292,32 @@ TPart ReadPart(const TLabPart& given) {
   part.name = r.Name();
   r.Unsigned(document, "format_version", "format_version", kLabJsonVersion, kLabJsonVersion);
   TLabParams& p = part.run.params;
-  const std::string viewName = r.Text(document, "view", "view");
-  const std::optional<TLabView> view = ParseView(viewName);
-  if (!view) r.Bad("view", "must be bins, pairs, triples or bytes");
-  p.view = *view;
-  const uint32_t minBins = p.view == TLabView::Bytes ? 256 : kLabMinBins;
-  p.bins = static_cast<uint32_t>(r.Unsigned(document, "bins", "bins", minBins, ViewFacts(p.view).maxBins));
+  if (document.contains("test")) {
+    p.test = r.Text(document, "test", "test");
+    const TTestInfo* test = FindTest(p.test);
+    if (test == nullptr) r.Bad("test", "must be a test of rngchisq-cli tests");
+    const json& options = r.Object(document, "options", "options");
+    std::map<std::string, Extended> values;
+    for (const TTestOption& option : test->options) {
+      const std::string field = "options." + option.name;
+      const json& value = r.Member(options, field, option.name.c_str());
+      if (!value.is_number()) r.Bad(field, "must be a number");
+      values[option.name] = value.get<double>();
+    }
+    try {
+      p.options = TestArgs(*test, values);
+    } catch (const TLabArgumentError& error) {
+      Refuse(r.Name() + ": " + error.what());
+    }
+  } else {
+    const std::string viewName = r.Text(document, "view", "view");
+    const std::optional<TLabView> view = ParseView(viewName);
+    if (!view) r.Bad("view", "must be bins, pairs, triples, bytes or null with a test");
+    p.view = *view;
+    const uint32_t minBins = p.view == TLabView::Bytes ? 256 : kLabMinBins;
+    p.bins = static_cast<uint32_t>(
+        r.Unsigned(document, "bins", "bins", minBins, ViewFacts(p.view).maxBins));
+  }
   p.trials = static_cast<uint32_t>(r.Unsigned(document, "trials", "trials", 1, kLabMaxTrials));
   p.samples = r.Unsigned(document, "samples", "samples", 1, kLabMaxSamples);
   p.level = r.Exact(r.Member(document, "level_exact", "level_exact"), "level_exact",
@@ -292,7 +333,8 @@ TPart ReadPart(const TLabPart& given) {
   r.Unsigned(slice, "slice.trials", "trials", trials.count, trials.count);
   part.run.firstTrial = trials.first;
   part.run.trialsDone = trials.count;
-  part.run.cells = CellCount(p.view, p.bins);
+  part.run.cells = p.test.empty() ? CellCount(p.view, p.bins)
+                                  : r.Unsigned(document, "cells", "cells", 2, kMaxCells);
 
   const json& sources = r.Member(document, "sources", "sources");
   if (!sources.is_array() || sources.empty() || sources.size() > 2)
@@ -333,7 +375,12 @@ void CheckSameRun(const TPart& first, const TPart& part) {
     Refuse(part.name + " and " + first.name + " are parts of different runs: their " + what +
            " differ (" + y + ", " + x + ")");
   };
-  if (a.view != b.view) differ("views", ViewName(a.view), ViewName(b.view));
+  const auto what = [](const TLabParams& q) { return q.test.empty() ? ViewName(q.view) : q.test; };
+  if (a.test != b.test || (a.test.empty() && a.view != b.view))
+    differ("views or tests", what(a), what(b));
+  if (a.options != b.options)
+    differ("test options", TestOptionsText(*FindTest(a.test), a.options),
+           TestOptionsText(*FindTest(b.test), b.options));
   if (a.bins != b.bins) differ("bins", std::to_string(a.bins), std::to_string(b.bins));
   if (a.trials != b.trials) differ("trials", std::to_string(a.trials), std::to_string(b.trials));
   if (a.samples != b.samples)
@@ -371,21 +418,22 @@ void CheckAllSlices(const std::map<uint32_t, const TPart*>& byIndex, uint32_t M)
 
 }  // namespace
 
-size_t LabPartBytesMax(uint64_t sliceTrials, size_t sources) {
-  return kPartHeaderBytes + static_cast<size_t>(sliceTrials) * sources * kPartTrialBytes;
+size_t LabPartBytesMax(uint64_t sliceTrials, size_t sources, uint64_t cells) {
+  return kPartHeaderBytes + static_cast<size_t>(sliceTrials) * sources *
+                                (kPartTrialBytes + static_cast<size_t>(cells) * kPartCellBytes);
 }
 
 TLabPart ReadLabPart(const std::string& path) {
   // The runner writes "slice" before "sources": once the beginning has told the slice's
   // trials, the part may hold no more than they need; else what the largest run needs.
-  size_t most = LabPartBytesMax(kLabMaxTrials, 2);
+  size_t most = LabPartBytesMax(kLabMaxTrials, 2, kMaxCells);
   bool told = false;
   const std::optional<std::string> text = ReadWholeStream(path, [&](const std::string& soFar) {
     if (!told && soFar.size() <= kStreamBlockBytes) {  // the beginning, looked at once or twice
       TPartScan scan;
       json::sax_parse(soFar, &scan);
-      told = scan.sliceTrials > 0;
-      if (told) most = LabPartBytesMax(scan.sliceTrials, 2);
+      told = scan.sliceTrials > 0 && scan.cells > 0;
+      if (told) most = LabPartBytesMax(scan.sliceTrials, 2, scan.cells);
     }
     return most;
   });
@@ -417,6 +465,7 @@ TLabRun MergeLabParts(const std::vector<TLabPart>& given) {
   for (TLabSourceResult& source : run.sources) {
     source.chiSquare.clear();
     source.pValue.clear();
+    source.trialCells.clear();
   }
   for (const auto& [index, part] : byIndex)
     for (size_t s = 0; s < run.sources.size(); ++s) {
@@ -424,6 +473,7 @@ TLabRun MergeLabParts(const std::vector<TLabPart>& given) {
       TLabSourceResult& to = run.sources[s];
       to.chiSquare.insert(to.chiSquare.end(), from.chiSquare.begin(), from.chiSquare.end());
       to.pValue.insert(to.pValue.end(), from.pValue.begin(), from.pValue.end());
+      to.trialCells.insert(to.trialCells.end(), from.trialCells.begin(), from.trialCells.end());
     }
   run.trialsDone = run.params.trials;
   for (TLabSourceResult& source : run.sources) JudgeSource(source, run.params.level);

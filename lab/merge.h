@@ -15,9 +15,9 @@ struct TLabPart {
   std::string json;
 };
 
-// The most bytes a part of a slice of the given trials and sources may take: what the runner
-// writes, with room for indentation by a JSON tool.
-size_t LabPartBytesMax(uint64_t sliceTrials, size_t sources);
+// The most bytes a part of a slice of the given trials, sources and cells may take: what the
+// runner writes (each trial's cells included), with room for indentation by a JSON tool.
+size_t LabPartBytesMax(uint64_t sliceTrials, size_t sources, uint64_t cells);
 
 // Reads a part from a file ("-": standard input). Throws TLabRunError when it cannot be read,
 // TLabArgumentError when it is larger than any part can be, EInterrupted on Ctrl+C.

@@ -96,7 +96,7 @@ TEST(MergeLabParts, EveryFieldOfAPartIsCheckedAndTheFirstBadOneNamed) {
        "part1.json: \"slice.first_trial\" is not what the part's own fields and trials give"},
       {"/sources/0/word_bits", 32, "part1.json: \"sources[0].word_bits\" is not a field of a part"},
       {"/format_version", 2, "part1.json: \"format_version\" must be an integer from 1 to 1"},
-      {"/view", "quads", "part1.json: \"view\" must be bins, pairs, triples or bytes"},
+      {"/view", "quads", "part1.json: \"view\" must be bins, pairs, triples, bytes or null with a test"},
   };
   for (const auto& c : cases) {
     json edited = json::parse(first.json);
@@ -114,10 +114,10 @@ TEST(MergeLabParts, ADuplicatedKeyAPaddedPartAndANameWithControlCharactersAreRef
   const TLabPart first = Part(1, 2), second = Part(2, 2);
   EXPECT_EQ(Refusal({{first.name, "{\"bins\":11," + first.json.substr(1)}, second}),
             "part1.json: \"bins\" is given twice");
-  const std::string padded = first.json + std::string(LabPartBytesMax(2, 2), ' ');
+  const std::string padded = first.json + std::string(LabPartBytesMax(2, 2, 10), ' ');
   EXPECT_EQ(Refusal({{first.name, padded}, second}),
             "part1.json is larger than a part of its trials can be (at most " +
-                std::to_string(LabPartBytesMax(2, 2)) + " bytes)");
+                std::to_string(LabPartBytesMax(2, 2, 10)) + " bytes)");
   EXPECT_EQ(Refusal({{std::string("a\0b.json", 8), "{"}}), "a\\x00b.json is not JSON: not a "
                                                               "part of a sliced run");
 }
