@@ -4,8 +4,11 @@
 #include <QBarSeries>
 #include <QBarSet>
 #include <QFile>
+#include <QGraphicsSimpleTextItem>
+#include <QGraphicsTextItem>
 #include <QImage>
 #include <QLineSeries>
+#include <QValueAxis>
 #include <QSet>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
@@ -20,6 +23,7 @@
 #include "charts/p_value_histogram.h"
 #include "charts/residual_bars.h"
 #include "charts/residual_heat_map.h"
+#include "charts/round_ticks.h"
 #include "stats/ks_distance.h"
 
 namespace {
@@ -55,6 +59,40 @@ QList<qreal> Reals(const std::vector<int>& counts) {
   for (const int c : counts) values.append(c);
   return values;
 }
+
+// The texts a chart shows, each with where it lies in the view.
+QList<std::pair<QString, QRectF>> VisibleTexts(const TChartView& view) {
+  QList<std::pair<QString, QRectF>> texts;
+  for (QGraphicsItem* item : view.scene()->items()) {
+    if (!item->isVisible()) continue;
+    QString text;
+    if (auto* rich = dynamic_cast<QGraphicsTextItem*>(item)) text = rich->toPlainText();
+    if (auto* plain = dynamic_cast<QGraphicsSimpleTextItem*>(item)) text = plain->text();
+    if (text.isEmpty()) continue;
+    texts.append({text, view.mapFromScene(item->sceneBoundingRect()).boundingRect()});
+  }
+  return texts;
+}
+
+bool ShowsText(const TChartView& view, const QString& wanted) {
+  const auto texts = VisibleTexts(view);
+  return std::any_of(texts.begin(), texts.end(),
+                     [&wanted](const auto& text) { return text.first.contains(wanted); });
+}
+
+bool IsRoundStep(double step) {
+  const double power = std::pow(10.0, std::floor(std::log10(step)));
+  return std::abs(step / power - 1) < 1e-9 || std::abs(step / power - 2) < 1e-9 ||
+         std::abs(step / power - 5) < 1e-9;
+}
+
+bool IsMultiple(double value, double step) {
+  return std::abs(value / step - std::round(value / step)) < 1e-9;
+}
+
+// The longest names the catalogue's generators take, with their largest seeds.
+const std::string kLongName1 = "lcg64@18446744073709551615";
+const std::string kLongName2 = "platform32@4294967295";
 
 const std::vector<double> kSample32 = {0.0, 0.01, 0.0499, 0.05, 0.051, 0.5, 0.52, 0.97, 0.999, 1.0};
 const std::vector<double> kSample64 = {0.1, 0.12, 0.14, 0.16, 0.3, 0.31, 0.33, 0.6, 0.62, 0.8};
@@ -218,6 +256,173 @@ class TChartsTest : public QObject {
         QCOMPARE(image.pixelColor(pixel), map.CellColour(residuals[first * B + second]));
       }
     QVERIFY_THROWS_EXCEPTION(std::invalid_argument, map.SetGrid({"short", 3, {1, 2}}));
+  }
+
+  void roundStepsAreOneTwoOrFiveTimesAPowerOfTen() {
+    struct TCase {
+      double span;
+      int maxSteps;
+      double step;
+      int decimals;
+    };
+    for (const TCase& c : {TCase{6.6, 6, 2, 0}, TCase{6, 6, 1, 0}, TCase{7, 6, 2, 0},
+                           TCase{100, 8, 20, 0}, TCase{256, 10, 50, 0}, TCase{0.3, 3, 0.1, 1},
+                           TCase{1, 20, 0.05, 2}, TCase{30, 6, 5, 0}, TCase{4, 8, 0.5, 1}}) {
+      QCOMPARE(RoundStep(c.span, c.maxSteps), c.step);
+      QCOMPARE(StepDecimals(c.step), c.decimals);
+    }
+    QCOMPARE(RoundUp(3.3, 1), 4.0);
+    QCOMPARE(RoundUp(4, 2), 4.0);
+    QCOMPARE(RoundUp(12.7, 5), 15.0);
+  }
+
+  // The residual axis runs between round ticks beyond the largest residual, labelled without
+  // needless decimals; the bins' ticks are round too.
+  void residualAxesHaveRoundTicks() {
+    TResidualBars bars;
+    std::vector<double> residuals(100, 0.0);
+    residuals[7] = 3.3;
+    residuals[60] = -3.1;
+    bars.SetSources({{"a", residuals}});
+    QValueAxis* residualAxis = nullptr;
+    QValueAxis* binAxis = nullptr;
+    for (QAbstractAxis* axis : bars.chart()->axes()) {
+      auto* value = qobject_cast<QValueAxis*>(axis);
+      if (value == nullptr) continue;
+      (axis->alignment() == Qt::AlignLeft ? residualAxis : binAxis) = value;
+    }
+    QVERIFY(residualAxis != nullptr && binAxis != nullptr);
+    QCOMPARE(residualAxis->tickType(), QValueAxis::TicksDynamic);
+    QVERIFY(IsRoundStep(residualAxis->tickInterval()));
+    QCOMPARE(residualAxis->tickAnchor(), 0.0);
+    QVERIFY(IsMultiple(residualAxis->max(), residualAxis->tickInterval()));
+    QCOMPARE(residualAxis->min(), -residualAxis->max());
+    QVERIFY(residualAxis->max() >= 3.3);
+    QVERIFY(residualAxis->max() <= 3.3 + residualAxis->tickInterval());
+    QCOMPARE(residualAxis->labelFormat(), QStringLiteral("%.0f"));
+    QVERIFY(IsRoundStep(binAxis->tickInterval()));
+    QCOMPARE(binAxis->tickInterval(), 10.0);
+
+    TResidualHeatMap map;
+    map.SetGrid({"a", 100, std::vector<double>(100 * 100, 0.5)});
+    for (QAbstractAxis* axis : map.chart()->axes())
+      QCOMPARE(qobject_cast<QValueAxis*>(axis)->tickInterval(), 20.0);
+  }
+
+  // Beside the map a bar runs from full blue at the bottom through white to full red at the
+  // top; the title names the source whole.
+  void heatMapHasAColourKeyAndItsSourcesWholeName() {
+    TResidualHeatMap map;
+    map.resize(420, 360);
+    map.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&map));
+    std::vector<double> residuals(16 * 16, 0.0);
+    residuals[5] = 3.3;
+    map.SetGrid({kLongName2, 16, residuals});
+    QCOMPARE(map.Scale(), 4.0);
+    QTest::qWait(20);
+    QVERIFY(ShowsText(map, QString::fromStdString(kLongName2)));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("map.png"));
+    QVERIFY(map.ExportPng(path));
+    const QImage image(path);
+    const QRectF plot = map.chart()->plotArea();
+    const auto keyPixel = [&](double share) {
+      const QPointF at(plot.right() + 21, plot.bottom() - share * plot.height());
+      return image.pixelColor(map.mapFromScene(map.chart()->mapToScene(at)));
+    };
+    const auto near = [](QColor a, QColor b) {
+      return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) +
+                 std::abs(a.blue() - b.blue()) < 24;
+    };
+    QVERIFY(near(keyPixel(0.99), QColor(255, 0, 0)));
+    QVERIFY(near(keyPixel(0.5), QColor(255, 255, 255)));
+    QVERIFY(near(keyPixel(0.01), QColor(0, 0, 255)));
+  }
+
+  // At the smallest size and at a larger one, with the longest names: no text is cut short
+  // and every text lies inside the view.
+  void everyTextShowsWhole_data() {
+    QTest::addColumn<int>("chart");
+    QTest::addColumn<QSize>("size");
+    for (const QSize size : {QSize(320, 300), QSize(480, 320), QSize(800, 500)}) {
+      const QString at = QStringLiteral(" %1x%2").arg(size.width()).arg(size.height());
+      QTest::newRow(qPrintable("histogram" + at)) << 0 << size;
+      QTest::newRow(qPrintable("distribution" + at)) << 1 << size;
+      QTest::newRow(qPrintable("residual bars" + at)) << 2 << size;
+      QTest::newRow(qPrintable("heat map" + at)) << 3 << size;
+    }
+  }
+
+  void everyTextShowsWhole() {
+    QFETCH(int, chart);
+    QFETCH(QSize, size);
+    std::unique_ptr<TChartView> view;
+    const std::vector<TPValueSource> sources = {Source(kLongName1, kSample32),
+                                                Source(kLongName2, kSample64)};
+    switch (chart) {
+      case 0: {
+        auto* histogram = new TPValueHistogram;
+        histogram->SetSources(sources);
+        view.reset(histogram);
+        break;
+      }
+      case 1: {
+        auto* distribution = new TPValueDistribution;
+        distribution->SetSources(sources);
+        view.reset(distribution);
+        break;
+      }
+      case 2: {
+        auto* bars = new TResidualBars;
+        bars->SetSources({{kLongName1, {1, -2, 0.5}}, {kLongName2, {-1, 2, 0}}});
+        view.reset(bars);
+        break;
+      }
+      default: {
+        auto* map = new TResidualHeatMap;
+        map->SetGrid({kLongName1, 2, {1, -1, -2, 2}});
+        view.reset(map);
+      }
+    }
+    view->resize(size);
+    view->show();
+    QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+    QTest::qWait(50);
+    const QRect inside = view->viewport()->rect().adjusted(-1, -1, 1, 1);
+    const auto texts = VisibleTexts(*view);
+    QVERIFY(texts.size() > 5);
+    for (const auto& [text, rect] : texts) {
+      QVERIFY2(!text.endsWith(QStringLiteral("...")) && !text.endsWith(QChar(0x2026)),
+               qPrintable(text));
+      QVERIFY2(inside.contains(rect.toRect()),
+               qPrintable(text + QStringLiteral(" at %1,%2 %3x%4").arg(rect.x()).arg(rect.y()).arg(rect.width()).arg(rect.height())));
+    }
+    for (const std::string& name : {kLongName1, kLongName2})
+      if (chart != 3) QVERIFY2(ShowsText(*view, QString::fromStdString(name)), name.c_str());
+  }
+
+  // Before any data every chart says it has none; data takes the note away, and an empty run
+  // brings it back.
+  void emptyChartsSaySo() {
+    TPValueHistogram histogram;
+    TPValueDistribution distribution;
+    TResidualBars bars;
+    TResidualHeatMap map;
+    for (TChartView* view : std::initializer_list<TChartView*>{&histogram, &distribution, &bars, &map})
+      QVERIFY(ShowsText(*view, TChartView::EmptyNote()));
+    histogram.SetSources({Source("a", kSample32)});
+    distribution.SetSources({Source("a", kSample32)});
+    bars.SetSources({{"a", {1, 2}}});
+    map.SetGrid({"a", 2, {1, -1, -2, 2}});
+    for (TChartView* view : std::initializer_list<TChartView*>{&histogram, &distribution, &bars, &map})
+      QVERIFY(!ShowsText(*view, TChartView::EmptyNote()));
+    histogram.SetSources({});
+    distribution.SetSources({TPValueSource{"a", {}, 0, 0}});
+    bars.SetSources({});
+    QVERIFY(ShowsText(histogram, TChartView::EmptyNote()));
+    QVERIFY(ShowsText(distribution, TChartView::EmptyNote()));
+    QVERIFY(ShowsText(bars, TChartView::EmptyNote()));
   }
 
   void everyChartExportsPngAndSvg_data() {

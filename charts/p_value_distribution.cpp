@@ -45,15 +45,15 @@ double MarkLevel(const std::vector<double>& sorted, double x, double D) {
 }  // namespace
 
 TPValueDistribution::TPValueDistribution(QWidget* parent) : TChartView(parent) {
-  chart()->setTitle(QStringLiteral("Distribution of p-values"));
+  SetTitle(QStringLiteral("Distribution of p-values"));
 }
 
 void TPValueDistribution::SetSources(const std::vector<TPValueSource>& sources) {
   ClearChart();
   QValueAxis* pAxis = AddValueAxis(Qt::AlignBottom, 0, 1, QStringLiteral("p-value"));
   QValueAxis* shareAxis = AddValueAxis(Qt::AlignLeft, 0, 1, QStringLiteral("share of trials"));
-  pAxis->setTickCount(11);
-  shareAxis->setTickCount(11);
+  SetRoundTicks(pAxis, 0.2);
+  SetRoundTicks(shareAxis, 0.2);
   const auto add = [&](QLineSeries* series) {
     chart()->addSeries(series);
     series->attachAxis(pAxis);
@@ -90,4 +90,6 @@ void TPValueDistribution::SetSources(const std::vector<TPValueSource>& sources) 
     mark->setPointsVisible(true);
     add(mark);
   }
+  SetEmpty(std::all_of(sources.begin(), sources.end(),
+                       [](const TPValueSource& source) { return source.pValues.empty(); }));
 }

@@ -16,7 +16,7 @@ std::vector<int> PValueBinCounts(const std::vector<double>& pValues) {
 }
 
 TPValueHistogram::TPValueHistogram(QWidget* parent) : TChartView(parent) {
-  chart()->setTitle(QStringLiteral("Histogram of p-values"));
+  SetTitle(QStringLiteral("Histogram of p-values"));
 }
 
 void TPValueHistogram::SetSources(const std::vector<TPValueSource>& sources) {
@@ -41,7 +41,7 @@ void TPValueHistogram::SetSources(const std::vector<TPValueSource>& sources) {
   chart()->addAxis(binAxis, Qt::AlignBottom);
   binAxis->setVisible(false);
   QValueAxis* pAxis = AddValueAxis(Qt::AlignBottom, 0, 1, QStringLiteral("p-value"));
-  pAxis->setTickCount(11);
+  SetRoundTicks(pAxis, 0.2);
   QValueAxis* countAxis =
       AddValueAxis(Qt::AlignLeft, 0, highest * 1.1, QStringLiteral("trials per bin"));
   bars->attachAxis(binAxis);
@@ -62,4 +62,6 @@ void TPValueHistogram::SetSources(const std::vector<TPValueSource>& sources) {
   }
   countAxis->applyNiceNumbers();
   countAxis->setLabelFormat(QStringLiteral("%.0f"));
+  SetEmpty(std::all_of(sources.begin(), sources.end(),
+                       [](const TPValueSource& source) { return source.pValues.empty(); }));
 }

@@ -8,8 +8,11 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "charts/round_ticks.h"
+
 TResidualBars::TResidualBars(QWidget* parent) : TChartView(parent) {
-  chart()->setTitle(QStringLiteral("Standardised residuals (observed − expected) / √expected"));
+  SetTitle(QStringLiteral("Standardised residuals"),
+           QStringLiteral("(observed − expected) / √expected"));
 }
 
 void TResidualBars::SetSources(const std::vector<TResidualSource>& sources) {
@@ -40,12 +43,14 @@ void TResidualBars::SetSources(const std::vector<TResidualSource>& sources) {
   binAxis->setVisible(false);
   QValueAxis* shownBins = AddValueAxis(Qt::AlignBottom, -0.5, static_cast<double>(bins) - 0.5,
                                        QStringLiteral("bin"));
-  shownBins->setLabelFormat(QStringLiteral("%.0f"));
-  shownBins->setTickType(QValueAxis::TicksDynamic);
-  shownBins->setTickAnchor(0);
-  shownBins->setTickInterval(std::max(1.0, std::ceil(static_cast<double>(bins) / 10)));
-  QValueAxis* residualAxis = AddValueAxis(Qt::AlignLeft, -largest * 1.1, largest * 1.1,
-                                          QStringLiteral("standardised residual"));
+  SetRoundTicks(shownBins, std::max(1.0, RoundStep(static_cast<double>(bins), 10)));
+  // A symmetric range to a round tick beyond the largest residual.
+  const double step = RoundStep(2 * largest, 4);
+  const double end = RoundUp(largest * 1.05, step);
+  QValueAxis* residualAxis =
+      AddValueAxis(Qt::AlignLeft, -end, end, QStringLiteral("residual"));
+  SetRoundTicks(residualAxis, step);
   bars->attachAxis(binAxis);
   bars->attachAxis(residualAxis);
+  SetEmpty(bins == 0);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The standardised residuals of pairs as a B x B heat map: blue below expected, white at it,
-// red above, full colour at the largest residual's size (at least 3).
+// red above, full colour at a round value at or above the largest residual's size (at least
+// 3), with a colour key beside the map.
 
 #include <QColor>
 
@@ -8,6 +9,7 @@
 #include "charts/chart_view.h"
 
 class THeatCells;
+class THeatKey;
 
 class TResidualHeatMap : public TChartView {
   Q_OBJECT
@@ -22,9 +24,12 @@ class TResidualHeatMap : public TChartView {
   const TResidualGrid& Grid() const { return grid_; }
   // The colour of a residual on the map's scale.
   QColor CellColour(double residual) const;
+  // The residual's size at which the colour is full.
+  double Scale() const { return scale_; }
 
  private:
   TResidualGrid grid_;
   double scale_ = 3;
   THeatCells* cells_;
+  THeatKey* key_;
 };

@@ -42,31 +42,45 @@ rngchisq_oracle(gmp gmp.h gmp)
 rngchisq_oracle(primesieve primesieve.hpp primesieve)
 find_package(Boost 1.74 REQUIRED)
 
-# rngchisq_gui_test(NAME_test SOURCES ... DEPS ... [ENV VAR=VALUE...]): a Qt Test program run
-# twice, offscreen (NAME_offscreen, label gui-offscreen) and in a real X window under Xvfb
-# (NAME_xvfb, label gui-xvfb). In the environment, @PLATFORM@ stands for "offscreen" or "xvfb".
+# rngchisq_gui_test(NAME_test SOURCES ... DEPS ... [ENV VAR=VALUE...] [LOCALES L...]): a Qt Test
+# program run twice, offscreen (NAME_offscreen, label gui-offscreen) and in a real X window under
+# Xvfb (NAME_xvfb, label gui-xvfb). With LOCALES, once per locale and platform instead
+# (NAME_offscreen_de_DE ...), with LC_ALL and LANG set to the locale's UTF-8 form. In the
+# environment, @PLATFORM@ stands for "offscreen" or "xvfb", @LOCALE@ for the locale.
 function(rngchisq_gui_test target)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;ENV" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;ENV;LOCALES" ${ARGN})
   add_executable(${target} ${ARG_SOURCES})
   set_target_properties(${target} PROPERTIES AUTOMOC ON)
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} Qt6::Test)
   rngchisq_warnings(${target})
   string(REGEX REPLACE "_test$" "" name ${target})
-  foreach(platform offscreen xvfb)
-    set(environment)
-    foreach(entry ${ARG_ENV})
-      string(REPLACE "@PLATFORM@" ${platform} entry ${entry})
-      list(APPEND environment ${entry})
+  set(locales ${ARG_LOCALES})
+  if(NOT locales)
+    set(locales "-")
+  endif()
+  foreach(locale ${locales})
+    foreach(platform offscreen xvfb)
+      set(environment)
+      set(test ${name}_${platform})
+      if(NOT locale STREQUAL "-")
+        set(test ${test}_${locale})
+        list(APPEND environment LC_ALL=${locale}.UTF-8 LANG=${locale}.UTF-8)
+      endif()
+      foreach(entry ${ARG_ENV})
+        string(REPLACE "@PLATFORM@" ${platform} entry ${entry})
+        string(REPLACE "@LOCALE@" ${locale} entry ${entry})
+        list(APPEND environment ${entry})
+      endforeach()
+      if(platform STREQUAL offscreen)
+        add_test(NAME ${test} COMMAND ${target})
+        list(APPEND environment QT_QPA_PLATFORM=offscreen)
+      else()
+        add_test(NAME ${test}
+          COMMAND xvfb-run -a -s "-screen 0 1920x1200x24" $<TARGET_FILE:${target}>)
+        list(APPEND environment QT_QPA_PLATFORM=xcb)
+      endif()
+      set_tests_properties(${test} PROPERTIES LABELS gui-${platform}
+        ENVIRONMENT "${environment}")
     endforeach()
-    if(platform STREQUAL offscreen)
-      add_test(NAME ${name}_offscreen COMMAND ${target})
-      list(APPEND environment QT_QPA_PLATFORM=offscreen)
-    else()
-      add_test(NAME ${name}_xvfb
-        COMMAND xvfb-run -a -s "-screen 0 1600x1000x24" $<TARGET_FILE:${target}>)
-      list(APPEND environment QT_QPA_PLATFORM=xcb)
-    endif()
-    set_tests_properties(${name}_${platform} PROPERTIES LABELS gui-${platform}
-      ENVIRONMENT "${environment}")
   endforeach()
 endfunction()

@@ -1,8 +1,7 @@
 #include "platform/format.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <stdexcept>
 
 TFormatSettings FormatSettings;
@@ -59,14 +58,18 @@ std::string GroupThousands(const std::string& integerPart, const std::string& se
 // half away from zero; returns the integer and fraction digits.
 void FixedDigits(Extended magnitude, int decimals, std::string& integerPart,
                  std::string& fraction) {
+  // std::to_chars never looks at the C library's locale (which Qt sets to the user's), so
+  // its output is always "d.ddddddddddddddddde[+-]XX".
   char buf[64];
-  std::snprintf(buf, sizeof buf, "%.*Le", kSignificantDigits - 1, magnitude);
-  // buf is "d.ddddddddddddddddde[+-]XX".
+  const std::to_chars_result end = std::to_chars(buf, buf + sizeof buf, magnitude,
+                                                 std::chars_format::scientific,
+                                                 kSignificantDigits - 1);
   std::string digits;
   const char* p = buf;
   for (; *p != 'e'; ++p)
     if (*p != '.') digits += *p;
-  const int exponent = std::atoi(p + 1);  // value = 0.digits * 10^(exponent + 1)
+  int exponent = 0;  // value = 0.digits * 10^(exponent + 1)
+  std::from_chars(p + (p[1] == '+' ? 2 : 1), end.ptr, exponent);
 
   int pointPos = exponent + 1;  // digits before the decimal point
   const int keep = pointPos + decimals;

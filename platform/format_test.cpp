@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <limits>
+#include <string>
 #include <stdexcept>
 
 namespace {
@@ -49,6 +51,19 @@ TEST(Format, RealConversionsWithBothSeparatorSets) {
     EXPECT_EQ(Format(c.fmt, {c.value}, kPointComma), c.pointComma) << c.fmt << " " << c.value;
     EXPECT_EQ(Format(c.fmt, {c.value}, kCommaPoint), c.commaPoint) << c.fmt << " " << c.value;
   }
+}
+
+// The toolkit sets the C library's locale to the user's; the digits must not follow it.
+TEST(Format, DigitsDoNotFollowTheCLibrarysLocale) {
+  const std::string saved = std::setlocale(LC_ALL, nullptr);
+  for (const char* locale : {"de_DE.UTF-8", "fr_FR.UTF-8"}) {
+    ASSERT_NE(std::setlocale(LC_ALL, locale), nullptr) << locale << " (scripts/setup installs it)";
+    for (const TRealCase& c : kRealCases) {
+      EXPECT_EQ(Format(c.fmt, {c.value}, kPointComma), c.pointComma) << locale << " " << c.fmt;
+      EXPECT_EQ(Format(c.fmt, {c.value}, kCommaPoint), c.commaPoint) << locale << " " << c.fmt;
+    }
+  }
+  std::setlocale(LC_ALL, saved.c_str());
 }
 
 TEST(Format, Integers) {

@@ -47,6 +47,9 @@ QPlainTextEdit* HelpText(QWidget* page, const char* name, QRect geometry, const 
   memo->setVerticalScrollBarPolicy(verticalBar);
   memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   memo->setTabChangesFocus(true);
+  // Read, not written: the text can be selected and copied, with the mouse or the keys.
+  memo->setReadOnly(true);
+  memo->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
   return memo;
 }
 

@@ -29,7 +29,7 @@ T* Named(T* widget, const char* name, const QFont& font) {
   return Named(widget, name);
 }
 
-// A pale yellow, editable help text that the program never reads.
+// A pale yellow, read-only help text.
 QPlainTextEdit* HelpText(QWidget* page, const char* name, QRect geometry, const QString& text,
                          Qt::ScrollBarPolicy verticalBar);
 

@@ -16,4 +16,13 @@ class TDocumentationWindow : public QTextBrowser {
  public:
   // A window of its own, over parent; hidden until shown.
   explicit TDocumentationWindow(QWidget* parent);
+
+ protected:
+  // Esc closes the window.
+  void keyPressEvent(QKeyEvent* event) override;
+  // The pictures shrink to the window's width.
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  void FitPictures();
 };

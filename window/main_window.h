@@ -1,6 +1,7 @@
 #pragma once
-// The main window: the results memo on the left, three pages of tests and the lab page on the
-// right and the credit line along the bottom. It assembles the pages; each page is its own class.
+// The main window: a menu bar, the results memo on the left and three pages of tests and the
+// lab page on the right with a splitter between them, a status bar and the credit line along
+// the bottom. It assembles the pages; each page is its own class.
 
 #include <QWidget>
 
@@ -8,7 +9,10 @@
 
 class QAction;
 class QFrame;
+class QMenuBar;
 class QPlainTextEdit;
+class QSplitter;
+class QStatusBar;
 class QTabWidget;
 class TChartsWindow;
 class TDemoPage;
@@ -24,10 +28,13 @@ class TForm1 : public QWidget {
  public:
   explicit TForm1(QWidget* parent = nullptr);
 
+  QMenuBar* MainMenu;
   TStaticText* StaticText1;
   QFrame* Panel1;
+  QSplitter* MainSplt;  // between the memo and the pages; its place is kept across runs
   QPlainTextEdit* Memo1;
   QTabWidget* PageControl1;
+  QStatusBar* StatusBar;  // what went wrong with an input, beside the credit line
   TDemoPage* DemoPage;                    // TabSheet1: the chi-square demonstration
   TDicePage* DicePage;                    // TabSheet2: the dice example
   TDistributionsPage* DistributionsPage;  // TabSheet3: the two generators side by side
@@ -39,18 +46,34 @@ class TForm1 : public QWidget {
   TChartsWindow* ChartsWnd;
   QAction* SaveResultsAct;
   QAction* ClearResultsAct;
+  QAction* SaveCsvAct;  // the lab's last run
+  QAction* SaveJsonAct;
+  QAction* QuitAct;
+  QAction* DocumentationAct;  // F1
+  QAction* AboutAct;
 
  public slots:
   void StaticText1Click();  // shows the documentation
 
   void Memo1ContextPopup(const QPoint& pos);  // the edit entries, then Save and Clear results
   void SaveResultsActClick();                 // the memo's text to a file of the user's choice
-  void ClearResultsActClick();                // empties the memo
+  void ClearResultsActClick();                // empties the memo, once the user agrees
+  void AboutActClick();                       // the version and the licence
+
+  // Shows what is wrong with an input in the status bar and puts the focus on its field.
+  void ShowInputProblem(QWidget* field, const QString& message);
+
+ protected:
+  // Keeps the window's size and the splitter's place for the next start.
+  void closeEvent(QCloseEvent* event) override;
 
  private:
   void CreateControls();
+  void CreateMenus();
   void LayOutWindow();
   void ConnectHandlers();
+  // The size and splitter place of the last run, else the design's.
+  void RestoreLayout();
 
   // Appends each line to the results memo as it is made.
   TLineSink MemoSink();

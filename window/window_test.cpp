@@ -19,6 +19,8 @@
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSettings>
+#include <QSplitter>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -88,6 +90,7 @@ class TWindowTest : public QObject {
 
  private:
   TForm1* form = nullptr;
+  QTemporaryDir configDir;
   // The design's controls, found by their object names wherever the pages hold them.
   QPlainTextEdit* Memo2 = nullptr;
   QPlainTextEdit* Memo4 = nullptr;
@@ -123,6 +126,9 @@ class TWindowTest : public QObject {
 
  private slots:
   void initTestCase() {
+    // The window's settings (its size, the splitter, the last folder) of this run alone.
+    QVERIFY(configDir.isValid());
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, configDir.path());
     // The maths units are built before the window exists.
     QCOMPARE(DigitBase, 100000);
     QCOMPARE(ScratchPoolSize(), 20);
@@ -180,7 +186,7 @@ class TWindowTest : public QObject {
                              "DecilesBtn", "DigitsBtn", "TolvaBtn", "QuantilesEdt", "Label2",
                              "TrialsEdt", "Label3", "SamplesEdt", "Label4"})
       QVERIFY2(form->findChild<QWidget*>(QString::fromLatin1(name)) != nullptr, name);
-    QVERIFY(form->Memo1->x() < form->PageControl1->x());
+    QVERIFY(form->Memo1->mapTo(form, QPoint()).x() < form->PageControl1->mapTo(form, QPoint()).x());
     QVERIFY(form->StaticText1->y() > form->PageControl1->y());
     QCOMPARE(Memo2->palette().color(QPalette::Base), QColor(255, 255, 221));
   }
@@ -199,16 +205,6 @@ class TWindowTest : public QObject {
       QCOMPARE(l.edit->Value(), l.start);
     }
     QVERIFY(fresh.Memo1->toPlainText().isEmpty());
-  }
-
-  void nonIntegerTextReadsAsMinimum() {
-    TypeInto(TrialsEdt, QStringLiteral("2.5"));
-    QCOMPARE(TrialsEdt->text(), QStringLiteral("2.5"));
-    QCOMPARE(TrialsEdt->Value(), 1);
-    TypeInto(SamplesEdt, QStringLiteral("7x"));  // the x is refused as it is typed
-    QCOMPARE(SamplesEdt->text(), QStringLiteral("7"));
-    QuantilesEdt->findChild<QLineEdit*>()->setText(QStringLiteral("-"));
-    QCOMPARE(QuantilesEdt->Value(), 2);
   }
 
   void arrowKeysStepByOneWithinTheLimits() {
@@ -233,7 +229,8 @@ class TWindowTest : public QObject {
 
   void memoFontIsFixedPitch() {
     QVERIFY(QFontInfo(form->Memo1->font()).fixedPitch());
-    QVERIFY(form->Memo1->lineWrapMode() == QPlainTextEdit::WidgetWidth);
+    // The results keep their columns: no line wraps, long ones scroll sideways.
+    QVERIFY(form->Memo1->lineWrapMode() == QPlainTextEdit::NoWrap);
     QVERIFY(!form->Memo1->isReadOnly());
   }
 
@@ -322,12 +319,19 @@ class TWindowTest : public QObject {
     QVERIFY(form->StaticText1->font().bold() && form->StaticText1->font().underline());
   }
 
-  void editingAHelpTextChangesNothingElse() {
+  // The help texts are read, not written: typing into one changes nothing.
+  void helpTextsCannotBeEdited() {
     QTest::mouseClick(TolvaBtn, Qt::LeftButton);
     const QStringList before = MemoLines();
-    Memo4->setFocus();
-    QTest::keyClicks(Memo4, QStringLiteral("note"));
-    QVERIFY(Memo4->toPlainText().contains(QStringLiteral("note")));
+    for (QPlainTextEdit* help : {Memo2, Memo4, Control<QPlainTextEdit>(form, "Memo3"),
+                                 Control<QPlainTextEdit>(form, "LabHelpMemo")}) {
+      const QString text = help->toPlainText();
+      help->setFocus();
+      QTest::keyClicks(help, QStringLiteral("note"));
+      QTest::keyClick(help, Qt::Key_Backspace);
+      QCOMPARE(help->toPlainText(), text);
+      QVERIFY(help->isReadOnly());
+    }
     QCOMPARE(MemoLines(), before);
   }
 
@@ -441,8 +445,10 @@ class TWindowTest : public QObject {
           scroller->horizontalScrollBar()->setValue(control->geometry().right() + 1 - view.width());
           scroller->verticalScrollBar()->setValue(control->geometry().bottom() + 1 - view.height());
           QCoreApplication::processEvents();
-          QVERIFY2(control->visibleRegion().boundingRect() == control->rect(),
-                   qPrintable(control->objectName()));
+          // In full view: inside the scroller's view (a chart's own view covers its whole
+          // widget, so the widget's unobscured region says nothing).
+          const QRect inView(control->mapTo(scroller->viewport(), QPoint()), control->size());
+          QVERIFY2(scroller->viewport()->rect().contains(inView), qPrintable(control->objectName()));
         }
       }
       // Tabbing through the third page brings each control into full view.
@@ -465,12 +471,15 @@ class TWindowTest : public QObject {
   void memoGainsTheWidthOfAWiderWindow() {
     QCoreApplication::processEvents();
     QCOMPARE(form->size(), QSize(1148, 715));
-    QCOMPARE(form->PageControl1->width(), 588);
+    // The pages as designed, or as wide as their four captions need.
+    const int pagesWidth = std::max(588, form->PageControl1->minimumWidth());
+    QCOMPARE(form->PageControl1->width(), pagesWidth);
     const int memoWidth = form->Memo1->width();
-    QCOMPARE(memoWidth, 553);
+    QCOMPARE(memoWidth + form->MainSplt->handleWidth() + pagesWidth, form->MainSplt->width());
+    QVERIFY(memoWidth >= 553 - (pagesWidth - 588));
     form->resize(1548, 715);
     QCoreApplication::processEvents();
-    QCOMPARE(form->PageControl1->width(), 588);
+    QCOMPARE(form->PageControl1->width(), pagesWidth);
     QCOMPARE(form->Memo1->width(), memoWidth + 400);
     form->resize(1148, 715);
     QCoreApplication::processEvents();
@@ -511,7 +520,9 @@ class TWindowTest : public QObject {
   void memoMenuClearsTheResults() {
     QTest::mouseClick(TolvaBtn, Qt::LeftButton);
     QVERIFY(!MemoLines().isEmpty());
+    TWhenShown<QMessageBox> agree([](QMessageBox* box) { box->button(QMessageBox::Yes)->click(); });
     ChooseFromMemoMenu(QStringLiteral("Clear results"));
+    QVERIFY(agree.Acted());
     QVERIFY(form->Memo1->toPlainText().isEmpty());
     QTest::mouseClick(CHSQDemoBtn, Qt::LeftButton);
     std::vector<std::string> demo;

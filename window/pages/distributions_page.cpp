@@ -47,6 +47,10 @@ TDistributionsPage::TDistributionsPage(TLineSink memo, TChartsWindow* charts, QW
                        QStringLiteral("Number of bins for quantile testing"), 14);
   QuantilesEdt = DesignSpinEdit(this, "QuantilesEdt", QRect(531, 503, 41, 29), 2, 100, 10);
 
+  TrialsEdt->setAccessibleName(QStringLiteral("Number of trials"));
+  SamplesEdt->setAccessibleName(QStringLiteral("Number of samples per trial"));
+  QuantilesEdt->setAccessibleName(QStringLiteral("Number of bins"));
+
   // Keyboard order of the page.
   QWidget::setTabOrder(Memo2, DecilesBtn);
   QWidget::setTabOrder(DecilesBtn, DigitsBtn);
@@ -58,7 +62,14 @@ TDistributionsPage::TDistributionsPage(TLineSink memo, TChartsWindow* charts, QW
   connect(DecilesBtn, &QPushButton::clicked, this, &TDistributionsPage::DecilesBtnClick);
 }
 
+bool TDistributionsPage::InputsAreWhole(std::initializer_list<TSpinEdit*> boxes) {
+  TSpinEdit* refused = FirstRefused(boxes);
+  if (refused != nullptr) emit InputProblem(refused, *refused->Problem());
+  return refused == nullptr;
+}
+
 void TDistributionsPage::DigitsBtnClick() {
+  if (!InputsAreWhole({SamplesEdt, TrialsEdt})) return;
   RunGuarded(window(), [this] {
     const TBusyCursor busy;
     const int N = SamplesEdt->Value();
@@ -70,6 +81,7 @@ void TDistributionsPage::DigitsBtnClick() {
 }
 
 void TDistributionsPage::DecilesBtnClick() {
+  if (!InputsAreWhole({QuantilesEdt, SamplesEdt, TrialsEdt})) return;
   RunGuarded(window(), [this] {
     const TBusyCursor busy;
     const int B = QuantilesEdt->Value();

@@ -3,6 +3,7 @@
 // side, by the distribution of single digits and of values over equal bins of their range.
 
 #include <QWidget>
+#include <initializer_list>
 
 #include "platform/line_sink.h"
 
@@ -33,7 +34,14 @@ class TDistributionsPage : public QWidget {
   void DigitsBtnClick();   // the single-digit distribution test
   void DecilesBtnClick();  // the quantile distribution test
 
+ signals:
+  // A box's text is not a whole number: the run is refused.
+  void InputProblem(QWidget* field, const QString& message);
+
  private:
+  // Whether the boxes hold whole numbers; says what is wrong otherwise.
+  bool InputsAreWhole(std::initializer_list<TSpinEdit*> boxes);
+
   TLineSink memo_;
   TChartsWindow* charts_;
 };

@@ -15,6 +15,8 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QProcess>
+#include <QSettings>
+#include <QStatusBar>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -258,6 +260,8 @@ class TLabPageTest : public QObject {
  private slots:
   void initTestCase() {
     QVERIFY(dir.isValid());
+    // The window's settings (its size, the splitter, the last folder) of this run alone.
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path());
     FormatSettings = TFormatSettings{".", ","};
     form = new TForm1;
     InstallMessageBoxes(form);
@@ -300,7 +304,7 @@ class TLabPageTest : public QObject {
     QCOMPARE(fresh.LabTrialsEdt->Value(), 100);
     QCOMPARE(fresh.LabSamplesEdt->Value(), 100000);
     QCOMPARE(fresh.LevelEdt->text(), QStringLiteral("0.0001"));
-    QCOMPARE(fresh.RunBtn->text(), QStringLiteral("Run"));
+    QCOMPARE(fresh.RunBtn->text(), QStringLiteral("&Run"));
     QCOMPARE(fresh.CancelBtn->text(), QStringLiteral("Cancel"));
     QVERIFY(!fresh.CancelBtn->isEnabled());
     QCOMPARE(fresh.LabHelpMemo->palette().color(QPalette::Base), QColor(255, 255, 221));
@@ -422,39 +426,59 @@ class TLabPageTest : public QObject {
     }
   }
 
-  void errorsGoToTheErrorBoxAndTheRunnerSaysTheSame_data() {
+  // Errors show in the status bar, with the focus on the field they are about; no modal box.
+  void errorsShowBesideTheFieldAndTheRunnerSaysTheSame_data() {
     QTest::addColumn<TRunInput>("run");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("windowText");  // empty: the runner's error
     const TSourceInput fine = Generator(QStringLiteral("lcg64"), QStringLiteral("1"));
     QTest::newRow("misspelt generator")
-        << TRunInput{"bins", "10", "2", "100", "0.0001", Generator("mt1993", "1"), fine};
+        << TRunInput{"bins", "10", "2", "100", "0.0001", Generator("mt1993", "1"), fine}
+        << "Source1Box/GeneratorCmb"
+        << "First source: \"mt1993\" is not a generator of the list; pick one from it.";
     QTest::newRow("seed beyond the generator's")
-        << TRunInput{"bins", "10", "2", "100", "0.0001", Generator("randu", "99999999999999999999"), fine};
+        << TRunInput{"bins", "10", "2", "100", "0.0001", Generator("randu", "99999999999999999999"), fine}
+        << "Source1Box/SeedEdt" << "";
     QTest::newRow("too many pairs")
-        << TRunInput{"pairs", "5000", "2", "100", "0.0001", fine, fine};
+        << TRunInput{"pairs", "5000", "2", "100", "0.0001", fine, fine} << "BinsEdt" << "";
     QTest::newRow("bytes of a range not of whole bytes")
-        << TRunInput{"bytes", "", "2", "100", "0.0001", Generator("randu", "1"), fine};
+        << TRunInput{"bytes", "", "2", "100", "0.0001", Generator("randu", "1"), fine}
+        << "ViewCmb" << "";
     QTest::newRow("missing file")
         << TRunInput{"bins", "10", "2", "100", "0.0001", fine,
-                     FileSource(dir.filePath(QStringLiteral("missing.bin")))};
+                     FileSource(dir.filePath(QStringLiteral("missing.bin")))}
+        << "Source2Box/FileEdt" << "";
     QTest::newRow("file too short")
         << TRunInput{"bins", "10", "2", "1000", "0.0001", fine,
-                     FileSource(WriteFile(QStringLiteral("short.bin"), QByteArray(400, 'x')))};
+                     FileSource(WriteFile(QStringLiteral("short.bin"), QByteArray(400, 'x')))}
+        << "RunBtn" << "";
   }
 
-  void errorsGoToTheErrorBoxAndTheRunnerSaysTheSame() {
+  void errorsShowBesideTheFieldAndTheRunnerSaysTheSame() {
     QFETCH(TRunInput, run);
+    QFETCH(QString, field);
+    QFETCH(QString, windowText);
     QTest::mouseClick(form->findChild<QPushButton*>(QStringLiteral("TolvaBtn")), Qt::LeftButton);
     const QStringList before = MemoLines();
     SetRun(run);
+    form->StatusBar->clearMessage();
     QSignalSpy ended(lab, &TLabPage::RunEnded);
     QTest::mouseClick(lab->RunBtn, Qt::LeftButton);
     if (lab->Running()) QVERIFY(ended.wait(60000));  // an input that ends too soon
-    QTRY_COMPARE(boxes->texts.size(), 1);
-    const QString text = boxes->texts.takeFirst();
+    QTRY_VERIFY(!form->StatusBar->currentMessage().isEmpty());
     const TRunnerOutput runner = Runner(run.RunnerArgs(QStringLiteral("text")));
     QVERIFY(runner.status == 1 || runner.status == 2);
     QVERIFY(runner.err.startsWith("error: "));
-    QCOMPARE(text, QString::fromStdString(ErrorBoxText(TextLines(runner.err).last().mid(7).toStdString())));
+    const QString runnerText =
+        QString::fromStdString(ErrorBoxText(TextLines(runner.err).last().mid(7).toStdString()));
+    QCOMPARE(form->StatusBar->currentMessage(), windowText.isEmpty() ? runnerText : windowText);
+    QVERIFY(!form->StatusBar->currentMessage().contains(QStringLiteral("rngchisq-cli")));
+    QWidget* expected = lab;
+    for (const QString& name : field.split(u'/'))
+      expected = expected->findChild<QWidget*>(name);
+    QVERIFY(expected != nullptr);
+    // The window's focus, whether or not it is the active window.
+    QVERIFY(form->focusWidget() == expected || expected->isAncestorOf(form->focusWidget()));
     QCOMPARE(MemoLines(), before);
     QVERIFY(lab->RunBtn->isEnabled());
   }
@@ -464,8 +488,9 @@ class TLabPageTest : public QObject {
       SetRun(TRunInput{"bins", "10", "2", "100", QString::fromLatin1(level),
                        Generator("lcg64", "1"), Generator("lcg64", "2")});
       QTest::mouseClick(lab->RunBtn, Qt::LeftButton);
-      QTRY_COMPARE(boxes->texts.size(), 1);
-      QCOMPARE(boxes->texts.takeFirst(), QStringLiteral("The level takes a number between 0 and 0.5, such as 0.0001."));
+      QCOMPARE(form->StatusBar->currentMessage(),
+               QStringLiteral("The level takes a number between 0 and 0.5, such as 0.0001."));
+      QCOMPARE(form->focusWidget(), lab->LevelEdt);
       QVERIFY(!lab->Running());
       QVERIFY(MemoLines().isEmpty());
     }

@@ -90,6 +90,14 @@ void TLabSourceBox::CreateControls(const QString& startGenerator) {
   HighEdt = Named(new QLineEdit(this), "HighEdt");
   HighEdt->setPlaceholderText(QStringLiteral("highest"));
   TextLbl->setBuddy(LowEdt);
+
+  GeneratorCmb->setToolTip(QStringLiteral("A generator of the list: type its name or pick it"));
+  SeedEdt->setToolTip(QStringLiteral("The generator's seed; empty: from the clock, named in the results"));
+  FileEdt->setToolTip(QStringLiteral("A file of binary words or of text lines to test"));
+  BrowseBtn->setToolTip(QStringLiteral("Pick the file in a dialog"));
+  WordCmb->setToolTip(QStringLiteral("How the file is read: little-endian words, or an integer a line"));
+  LowEdt->setToolTip(QStringLiteral("The lowest value the text's lines can hold"));
+  HighEdt->setToolTip(QStringLiteral("The highest value the text's lines can hold"));
 }
 
 void TLabSourceBox::LayOutBox() {
@@ -115,8 +123,9 @@ void TLabSourceBox::LayOutBox() {
   rangeRow->addWidget(HighEdt);
   grid->addLayout(rangeRow, 5, 1);
   grid->setColumnStretch(1, 1);
-  // The range line keeps room for two lines of description.
-  RangeLbl->setMinimumHeight(2 * RangeLbl->fontMetrics().lineSpacing());
+  // The range line keeps room for two lines of description whatever the name, so that the
+  // rows of the two sources stay side by side and nothing below moves.
+  RangeLbl->setFixedHeight(2 * RangeLbl->fontMetrics().lineSpacing() + 2);
   RangeLbl->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 }
 
@@ -145,6 +154,7 @@ void TLabSourceBox::GeneratorCmbChange(const QString& name) {
                         ? QStringLiteral("not a generator of the list")
                         : RangeText(*info) + QStringLiteral(": ") +
                               QString::fromStdString(info->description));
+  RangeLbl->setToolTip(RangeLbl->text());
 }
 
 void TLabSourceBox::BrowseBtnClick() {
@@ -162,11 +172,20 @@ void TLabSourceBox::WordCmbChange() {
     control->setEnabled(text);
 }
 
-TLabSourceChoice TLabSourceBox::Choice() const {
+QWidget* TLabSourceBox::SourceField() const {
+  return GeneratorBtn->isChecked() ? static_cast<QWidget*>(GeneratorCmb) : FileEdt;
+}
+
+TLabSourceChoice TLabSourceBox::Choice(QWidget*& field) const {
   TLabSourceChoice choice;
+  field = SourceField();
   if (GeneratorBtn->isChecked()) {
     const std::string name = GeneratorCmb->currentText().trimmed().toStdString();
     const std::string seed = SeedEdt->text().trimmed().toStdString();
+    if (FindGenerator(name) == nullptr)
+      throw TLabArgumentError(title().toStdString() + ": \"" + name +
+                              "\" is not a generator of the list; pick one from it");
+    field = SeedEdt;
     if (seed.empty()) {
       choice.spec = {TSourceSpec::TKind::Generator, GeneratorNamed(name).name, std::nullopt};
     } else {
@@ -183,6 +202,7 @@ TLabSourceChoice TLabSourceBox::Choice() const {
     choice.format.wordBits = bits;
     return choice;
   }
+  field = LowEdt;
   const std::optional<TInt128> lo = ParseInteger64(LowEdt->text().trimmed().toStdString());
   const std::optional<TInt128> hi = ParseInteger64(HighEdt->text().trimmed().toStdString());
   if (!lo || !hi || *lo > *hi || *hi - *lo > TInt128(~uint64_t{0}))

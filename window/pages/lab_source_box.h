@@ -40,8 +40,11 @@ class TLabSourceBox : public QGroupBox {
   QLineEdit* HighEdt;
 
   // The source chosen, as the runner would take it. A generator without a seed has none
-  // here: the run takes it from the clock. Throws TLabArgumentError naming what is wrong.
-  TLabSourceChoice Choice() const;
+  // here: the run takes it from the clock. Throws TLabArgumentError naming what is wrong, with
+  // field set to the control it is about.
+  TLabSourceChoice Choice(QWidget*& field) const;
+  // The control that names the source: the generator's name or the file's.
+  QWidget* SourceField() const;
 
  public slots:
   void KindBtnToggled();                            // enables the chosen kind's boxes
