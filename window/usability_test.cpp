@@ -44,6 +44,7 @@
 #include "window/main_window.h"
 #include "window/message_boxes.h"
 #include "window/pages/lab_page.h"
+#include "window/pages/lab_results_table.h"
 #include "window/pages/lab_source_box.h"
 #include "window/spin_edit.h"
 
@@ -503,8 +504,56 @@ class TUsabilityTest : public QObject {
     QCOMPARE(lab->LabProgress->text(), QStringLiteral("The battery is done"));
     QVERIFY(lab->LastBattery().has_value() && !lab->LastRun().has_value());
     QVERIFY(lab->SaveJsonBtn->isEnabled() && form->SaveJsonAct->isEnabled());
+    // The table: a row per source and test of the tier, RANDU failing in red.
+    const std::vector<TResultRow> rows = BatteryResultRows(*lab->LastBattery());
+    QCOMPARE(lab->LabResultsTbl->rowCount(), static_cast<int>(rows.size()));
+    QVERIFY(lab->LabResultsTbl->isVisible());
+    bool randuFails = false;
+    for (int r = 0; r < lab->LabResultsTbl->rowCount(); ++r) {
+      const QString verdict = lab->LabResultsTbl->item(r, 3)->text();
+      const TResultMark mark = rows[static_cast<size_t>(r)].mark;
+      QCOMPARE(lab->LabResultsTbl->item(r, 0)->background().color(),
+               TLabResultsTable::MarkColour(mark));
+      randuFails |= lab->LabResultsTbl->item(r, 0)->text() == QStringLiteral("randu@1") &&
+                    verdict == QStringLiteral("fail");
+      if (lab->LabResultsTbl->item(r, 0)->text() == QStringLiteral("mt19937@2"))
+        QVERIFY(verdict != QStringLiteral("fail"));
+    }
+    QVERIFY(randuFails);
     QTest::keyClick(lab->TestCmb, Qt::Key_Home);
     QVERIFY(lab->ViewCmb->isEnabled() && lab->LabTrialsEdt->isEnabled());
+  }
+
+  // A view's row: fail as the run judged, suspicious when it passed with a second-level p
+  // below the battery's retest threshold, pass otherwise; the table colours each.
+  void theResultsTableMarksEachSource() {
+    TLabRun run;
+    run.params.view = TLabView::Pairs;
+    run.params.bins = 16;
+    const auto source = [](const char* name, Extended ksP, Extended adP, TVerdict verdict) {
+      TLabSourceResult result;
+      result.name = name;
+      result.ks = TKsResult{0, ksP, 0};
+      result.ad = TAdResult{0, adP};
+      result.verdict = verdict;
+      return result;
+    };
+    run.sources = {source("a", 0.4L, 0.3L, TVerdict::Pass), source("b", 0.0005L, 0.2L, TVerdict::Pass),
+                   source("c", 0.00001L, 0.00002L, TVerdict::Fail)};
+    const std::vector<TResultRow> rows = ViewResultRows(run);
+    QCOMPARE(rows.size(), 3u);
+    QCOMPARE(rows[0].test, std::string("pairs, 16 bins"));
+    QCOMPARE(rows[0].pValue, Extended{0.3L});
+    QVERIFY(rows[0].mark == TResultMark::Pass);
+    QVERIFY(rows[1].mark == TResultMark::Suspicious);
+    QVERIFY(rows[2].mark == TResultMark::Fail);
+    TLabResultsTable table;
+    table.ShowRows(rows);
+    QCOMPARE(table.item(1, 3)->text(), QStringLiteral("suspicious"));
+    QCOMPARE(table.item(2, 2)->text(), QString::fromStdString(Format("%.6f", {Extended{0.00001L}})));
+    for (int r = 0; r < 3; ++r)
+      QCOMPARE(table.item(r, 1)->background().color(), TLabResultsTable::MarkColour(rows[r].mark));
+    QVERIFY(TLabResultsTable::MarkColour(TResultMark::Pass) != TLabResultsTable::MarkColour(TResultMark::Fail));
   }
 
   // Every control of the lab says what it is for.

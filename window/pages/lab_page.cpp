@@ -34,6 +34,7 @@
 #include "window/help_texts.h"
 #include "window/message_boxes.h"
 #include "window/pages/lab_chart_data.h"
+#include "window/pages/lab_results_table.h"
 #include "window/pages/lab_source_box.h"
 #include "window/save_text.h"
 #include "window/spin_edit.h"
@@ -128,6 +129,8 @@ void TLabPage::CreateControls() {
   SaveJsonBtn = Named(new QPushButton(QStringLiteral("Save JSON…"), this), "SaveJsonBtn");
   SaveCsvBtn->setEnabled(false);
   SaveJsonBtn->setEnabled(false);
+  LabResultsTbl = Named(new TLabResultsTable(this), "LabResultsTbl");
+  LabResultsTbl->hide();
   LabHelpMemo = HelpText(this, "LabHelpMemo", QRect(), LabHelpText(), Qt::ScrollBarAlwaysOn);
   LabHelpMemo->setFixedHeight(150);
 
@@ -202,6 +205,7 @@ void TLabPage::LayOutPage() {
   exports->addWidget(SaveJsonBtn);
   exports->addStretch(1);
   page->addLayout(exports);
+  page->addWidget(LabResultsTbl);
   page->addWidget(LabHelpMemo);
 
   chartGrid_ = new QGridLayout;
@@ -384,6 +388,8 @@ void TLabPage::FinishBattery(std::shared_ptr<TBatteryRun> run, const std::string
                                   : QStringLiteral("The battery is done"));
     if (!run->interrupted) LabProgress->setValue(LabProgress->maximum());
     WriteBatteryText(*run, memo_);
+    LabResultsTbl->ShowRows(BatteryResultRows(*run));
+    LabResultsTbl->show();
     lastRun_.reset();
     lastBattery_ = std::move(*run);
     SaveCsvBtn->setEnabled(true);
@@ -420,6 +426,8 @@ void TLabPage::FinishRun(std::shared_ptr<TLabRun> run, const std::string& error)
                      : QStringLiteral("%1 of %2 trials done").arg(total, total));
     WriteLabText(*run, false, memo_);
     ShowCharts(*run);
+    LabResultsTbl->ShowRows(ViewResultRows(*run));
+    LabResultsTbl->show();
     lastBattery_.reset();
     lastRun_ = std::move(*run);
     SaveCsvBtn->setEnabled(true);

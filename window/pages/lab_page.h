@@ -24,6 +24,7 @@ class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
 class QTimer;
+class TLabResultsTable;
 class TLabSourceBox;
 class TPValueDistribution;
 class TPValueHistogram;
@@ -59,6 +60,7 @@ class TLabPage : public QWidget {
   QProgressBar* LabProgress;  // trials done out of T
   QPushButton* SaveCsvBtn;
   QPushButton* SaveJsonBtn;
+  TLabResultsTable* LabResultsTbl;  // the last run's verdicts, coloured; hidden before a run
   QPlainTextEdit* LabHelpMemo;
   TPValueHistogram* LabPValueHistogram;
   TPValueDistribution* LabPValueDistribution;
