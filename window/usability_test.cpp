@@ -556,6 +556,17 @@ class TUsabilityTest : public QObject {
     QVERIFY(TLabResultsTable::MarkColour(TResultMark::Pass) != TLabResultsTable::MarkColour(TResultMark::Fail));
   }
 
+  // The lab's texts follow the desktop's font, in points; the design's pages keep their pixels.
+  void theLabFollowsTheDesktopsFont() {
+    for (QWidget* control : lab->findChildren<QWidget*>()) {
+      if (qobject_cast<TChartView*>(control) != nullptr) continue;
+      QVERIFY2(control->font().pixelSize() == -1 && control->font().pointSizeF() > 0,
+               qPrintable(control->objectName()));
+    }
+    QCOMPARE(lab->font().family(), QApplication::font().family());
+    QCOMPARE(Control<QPushButton>(form.get(), "TolvaBtn")->font().pixelSize(), 14);
+  }
+
   // Every control of the lab says what it is for.
   void theLabsControlsHaveTooltips() {
     for (QWidget* control : std::initializer_list<QWidget*>{

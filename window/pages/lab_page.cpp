@@ -132,6 +132,7 @@ void TLabPage::CreateControls() {
   LabResultsTbl = Named(new TLabResultsTable(this), "LabResultsTbl");
   LabResultsTbl->hide();
   LabHelpMemo = HelpText(this, "LabHelpMemo", QRect(), LabHelpText(), Qt::ScrollBarAlwaysOn);
+  LabHelpMemo->setFont(QApplication::font());  // the desktop's, as the rest of the lab
   LabHelpMemo->setFixedHeight(150);
 
   ViewCmb->setToolTip(QStringLiteral("What is counted: single values, pairs, triples or bytes"));

@@ -1,5 +1,6 @@
 #include "window/pages/lab_source_box.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QGridLayout>
@@ -66,7 +67,10 @@ void TLabSourceBox::CreateControls(const QString& startGenerator) {
   GeneratorCmb->setCurrentText(startGenerator);
   RangeLbl = Named(new QLabel(this), "RangeLbl");
   RangeLbl->setWordWrap(true);
-  RangeLbl->setFont(ArialFont(12));
+  // A little smaller than the desktop's font, in points like it.
+  QFont small = QApplication::font();
+  small.setPointSizeF(small.pointSizeF() * 0.9);
+  RangeLbl->setFont(small);
   SeedLbl = Named(new QLabel(QStringLiteral("Seed"), this), "SeedLbl");
   SeedEdt = Named(new QLineEdit(this), "SeedEdt");
   SeedEdt->setPlaceholderText(QStringLiteral("from the clock"));
