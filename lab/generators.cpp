@@ -24,6 +24,50 @@ constexpr uint64_t kAnySeed = std::numeric_limits<uint64_t>::max();
 
 TValueRange RangeOf(uint64_t min, uint64_t max) { return {min, max - min}; }
 
+// The values a GSL generator gives: its declared range, but for zuf, which gives 1 ... 2^24
+// (0 never comes, 2^24 about as often as any other value) where GSL declares 0 ... 2^24 - 1.
+TValueRange GslRange(const gsl_rng_type* type) {
+  if (std::string(type->name) == "zuf") return {1, (uint64_t{1} << 24) - 1};
+  return RangeOf(type->min, type->max);
+}
+
+// The seeds a generator tells apart, where they are not every 64-bit integer: seeds s and
+// s + M (or M - s) giving the same stream set the largest, seed 0 giving the stream of another
+// seed the least. Measured by comparing streams (GSL's generators mostly keep 32 or 31 bits of
+// the seed and take 0 for their default; the C++ library's LCGs reduce it modulo their
+// modulus). Within these, ranf gives seeds 2k and 2k + 1 one stream, uni32 seeds 2k - 1 and 2k.
+struct TSeedRange {
+  uint64_t min, max;
+};
+constexpr uint64_t k32 = 0xFFFFFFFFu, k31 = 0x7FFFFFFFu;
+
+TSeedRange SeedRangeOf(const std::string& name) {
+  static const std::map<std::string, TSeedRange> ranges = {
+      {"platform32", {0, k32}},          {"lcg64", {0, kAnySeed}},
+      {"std_mt19937_64", {0, kAnySeed}}, {"pcg32", {0, kAnySeed}},
+      {"pcg64", {0, kAnySeed}},          {"std_minstd_rand", {1, k31 - 1}},
+      {"std_knuth_b", {1, k31 - 1}},     {"std_ranlux48", {1, 2147483562}},
+      {"fishman18", {1, k31 - 1}},       {"knuthran2", {1, k31 - 1}},
+      {"minstd", {1, k31 - 1}},          {"ran0", {0, k31 - 1}},
+      {"ran1", {1, k31 - 1}},            {"lecuyer21", {1, 2147483398}},
+      {"ranlux", {1, 2147483562}},       {"ranlux389", {1, 2147483562}},
+      {"knuthran", {0, (1u << 30) - 1}}, {"knuthran2002", {0, (1u << 30) - 1}},
+      {"rand", {0, k31}},                {"rand48", {0, k32}},
+      {"ranf", {0, k32}},                {"tt800", {0, k32}},
+      {"vax", {0, k32}},                 {"fishman20", {1, k31 - 1}},
+      {"fishman2x", {1, k31 - 1}},       {"gfsr4", {1, 1u << 30}},
+      {"ranlxd1", {1, 1u << 31}},        {"ranlxd2", {1, 1u << 31}},
+      {"uni", {1, 16383}},               {"uni32", {0, k31 - 1}},
+      {"randu", {1, k31}},
+      {"random8-bsd", {1, k31}},         {"random8-glibc2", {1, k31}},
+      {"random8-libc5", {1, k31}},       {"ranlxs0", {1, k31}},
+      {"ranlxs1", {1, k31}},             {"ranlxs2", {1, k31}},
+      {"slatec", {1, 65535}},            {"coveyou", {1, 4294967290}},
+  };
+  const auto found = ranges.find(name);
+  return found != ranges.end() ? found->second : TSeedRange{1, k32};  // the rest of GSL's
+}
+
 // One line on each generator of the GNU Scientific Library, by its name.
 const std::map<std::string, std::string>& GslDescriptions() {
   static const std::map<std::string, std::string> descriptions = {
@@ -132,7 +176,7 @@ using TLcg64Source = TOwnSource<uint64_t, AdvanceLcg64State, Lcg64Jump>;
 // A generator of the GNU Scientific Library, seeded with gsl_rng_set.
 class TGslSource final : public TValueSource {
  public:
-  TGslSource(const gsl_rng_type* type, uint64_t seed) : seed_(seed) {
+  TGslSource(const gsl_rng_type* type, uint64_t seed) : seed_(seed), range_(GslRange(type)) {
     InstallGslErrorHandler();
     rng_ = gsl_rng_alloc(type);
     ThrowIfGslError(type->name);
@@ -147,17 +191,25 @@ class TGslSource final : public TValueSource {
     return std::string(gsl_rng_name(rng_)) + "@" + std::to_string(seed_);
   }
   std::optional<uint64_t> Seed() const override { return seed_; }
-  TValueRange Range() const override { return RangeOf(gsl_rng_min(rng_), gsl_rng_max(rng_)); }
+  TValueRange Range() const override { return range_; }
+  // A value outside the range ends the run: it must never reach the counts.
   size_t Fill(uint64_t* out, size_t count) override {
     unsigned long (*const get)(void*) = rng_->type->get;
     void* const state = rng_->state;
-    const unsigned long min = rng_->type->min;
-    for (size_t i = 0; i < count; ++i) out[i] = get(state) - min;
+    const uint64_t min = static_cast<uint64_t>(range_.min), span = range_.span;
+    for (size_t i = 0; i < count; ++i) {
+      const unsigned long v = get(state);
+      out[i] = v - min;
+      if (out[i] > span)
+        throw TLabRunError(Name() + " gave " + std::to_string(v) + ", outside its range " +
+                           std::to_string(min) + ".." + std::to_string(min + span));
+    }
     return count;
   }
 
  private:
   uint64_t seed_;
+  TValueRange range_;
   gsl_rng* rng_ = nullptr;
 };
 
@@ -237,8 +289,9 @@ struct TCatalogue {
 
 template <class TEngine>
 void AddEngine(TCatalogue& catalogue, const std::string& name, const char* description) {
+  const TSeedRange seeds = SeedRangeOf(name);
   catalogue.entries.push_back(
-      {name, RangeOf(TEngine::min(), TEngine::max()), kAnySeed, description});
+      {name, RangeOf(TEngine::min(), TEngine::max()), seeds.min, seeds.max, description});
   catalogue.makers[name] = [name](uint64_t seed) -> std::unique_ptr<TValueSource> {
     return std::make_unique<TEngineSource<TEngine>>(name, seed);
   };
@@ -247,12 +300,12 @@ void AddEngine(TCatalogue& catalogue, const std::string& name, const char* descr
 const TCatalogue& Catalogue() {
   static const TCatalogue catalogue = [] {
     TCatalogue c;
-    c.entries.push_back({"platform32", RangeOf(0, 0xFFFFFFFFu), 0xFFFFFFFFu,
+    c.entries.push_back({"platform32", RangeOf(0, 0xFFFFFFFFu), 0, k32,
                          "the platform's 32-bit LCG x * 134775813 + 1 mod 2^32; outputs its state"});
     c.makers["platform32"] = [](uint64_t seed) -> std::unique_ptr<TValueSource> {
       return std::make_unique<TPlatform32Source>("platform32", static_cast<uint32_t>(seed));
     };
-    c.entries.push_back({"lcg64", RangeOf(0, kAnySeed), kAnySeed,
+    c.entries.push_back({"lcg64", RangeOf(0, kAnySeed), 0, kAnySeed,
                          "the program's 64-bit LCG x * 6364136223846793005 + 1 mod 2^64; outputs "
                          "its state"});
     c.makers["lcg64"] = [](uint64_t seed) -> std::unique_ptr<TValueSource> {
@@ -260,7 +313,8 @@ const TCatalogue& Catalogue() {
     };
     for (const gsl_rng_type** type = gsl_rng_types_setup(); *type != nullptr; ++type) {
       const auto found = GslDescriptions().find((*type)->name);
-      c.entries.push_back({(*type)->name, RangeOf((*type)->min, (*type)->max), kAnySeed,
+      const TSeedRange seeds = SeedRangeOf((*type)->name);
+      c.entries.push_back({(*type)->name, GslRange(*type), seeds.min, seeds.max,
                            found != GslDescriptions().end() ? found->second
                                                             : "a generator of the GNU Scientific Library"});
     }
@@ -321,8 +375,9 @@ const TGeneratorInfo& GeneratorNamed(const std::string& name) {
 
 std::unique_ptr<TValueSource> OpenGenerator(const std::string& name, uint64_t seed) {
   const TGeneratorInfo& info = GeneratorNamed(name);
-  if (seed > info.maxSeed)
-    throw TLabArgumentError(name + " takes a seed from 0 to " + std::to_string(info.maxSeed));
+  if (seed < info.minSeed || seed > info.maxSeed)
+    throw TLabArgumentError(name + " takes a seed from " + std::to_string(info.minSeed) + " to " +
+                            std::to_string(info.maxSeed));
   const auto maker = Catalogue().makers.find(name);
   if (maker != Catalogue().makers.end()) return maker->second(seed);
   const gsl_rng_type** type = gsl_rng_types_setup();

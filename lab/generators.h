@@ -14,7 +14,7 @@
 struct TGeneratorInfo {
   std::string name;
   TValueRange range;
-  uint64_t maxSeed;  // seeds run from 0 to this
+  uint64_t minSeed, maxSeed;  // the seeds, which give distinct streams
   std::string description;
 };
 

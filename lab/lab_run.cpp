@@ -63,12 +63,16 @@ TLabRunError ShortInput(const TLabParams& params, const std::string& name, uint6
 // the block whose turn it is.
 struct TRunSource {
   TRunSource(TValueSource* values, const TBinner& bins, TTrialJudge trialJudge)
-      : source(values), binner(bins), judge(std::move(trialJudge)) {}
+      : source(values),
+        binner(bins),
+        judge(std::move(trialJudge)),
+        key(RandomisationKey(values->Name())) {}
 
   TValueSource* source;
   std::unique_ptr<TValueSource> owned;  // jumped to a slice's first trial, or read ahead
   TBinner binner;
   TTrialJudge judge;
+  uint64_t key;  // of the randomisation of the trials' ties
   bool jumps = false;
   TReadTurns turns;
 };
@@ -201,7 +205,7 @@ class TRunner {
           }
           break;
         }
-        if (plan_.parts == 1) outcomes.push_back(source.judge(counts.data(), run_.firstTrial + t));
+        if (plan_.parts == 1) outcomes.push_back(source.judge(counts.data(), source.key + run_.firstTrial + t));
       }
     }
     if (shortAt) throw ShortInput(params_, sources_[shortAt->second].source->Name(), shortRead);
@@ -217,7 +221,7 @@ class TRunner {
       if (block % plan_.parts != plan_.parts - 1) return;
       for (size_t s = 0; s < sources_.size(); ++s) {
         std::vector<uint32_t>& total = trialCounts_[s];
-        Record(s, sources_[s].judge(total.data(), run_.firstTrial + block / plan_.parts));
+        Record(s, sources_[s].judge(total.data(), sources_[s].key + run_.firstTrial + block / plan_.parts));
         run_.sources[s].lastCounts = total;
         std::fill(total.begin(), total.end(), 0u);
       }

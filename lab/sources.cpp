@@ -19,9 +19,10 @@ TSourceSpec ParseSourceSpec(const std::string& text) {
     uint64_t seed = 0;
     const char* end = seedText.data() + seedText.size();
     const auto [ptr, ec] = std::from_chars(seedText.data(), end, seed);
-    if (seedText.empty() || ec != std::errc() || ptr != end || seed > info.maxSeed)
-      throw TLabArgumentError(text + ": " + name + " takes a decimal seed from 0 to " +
-                              std::to_string(info.maxSeed));
+    if (seedText.empty() || ec != std::errc() || ptr != end || seed < info.minSeed ||
+        seed > info.maxSeed)
+      throw TLabArgumentError(text + ": " + name + " takes a decimal seed from " +
+                              std::to_string(info.minSeed) + " to " + std::to_string(info.maxSeed));
     return {TSourceSpec::TKind::Generator, name, seed};
   }
   if (FindGenerator(text) != nullptr) return {TSourceSpec::TKind::Generator, text, std::nullopt};
@@ -33,9 +34,11 @@ TSourceSpec ParseSourceSpec(const std::string& text) {
 
 TSourceSpec WithClockSeed(TSourceSpec spec) {
   if (spec.kind == TSourceSpec::TKind::Generator && !spec.seed) {
-    const uint64_t maxSeed = GeneratorNamed(spec.text).maxSeed;
+    const TGeneratorInfo& info = GeneratorNamed(spec.text);
     const uint64_t count = PerformanceCounter();
-    spec.seed = maxSeed == std::numeric_limits<uint64_t>::max() ? count : count % (maxSeed + 1);
+    spec.seed = info.minSeed == 0 && info.maxSeed == std::numeric_limits<uint64_t>::max()
+                    ? count
+                    : info.minSeed + count % (info.maxSeed - info.minSeed + 1);
   }
   return spec;
 }

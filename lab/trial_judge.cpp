@@ -223,8 +223,14 @@ uint64_t SplitMix64(uint64_t x) {
 
 }  // namespace
 
-Extended TrialUniform(uint64_t trial) {
-  return (static_cast<Extended>(SplitMix64(trial) >> 11) + 0.5L) * 0x1p-53L;
+uint64_t RandomisationKey(const std::string& sourceName) {
+  uint64_t hash = 0xCBF29CE484222325u;  // FNV-1a
+  for (unsigned char c : sourceName) hash = (hash ^ c) * 0x100000001B3u;
+  return SplitMix64(hash);
+}
+
+Extended TrialUniform(uint64_t key) {
+  return (static_cast<Extended>(SplitMix64(key) >> 11) + 0.5L) * 0x1p-53L;
 }
 
 uint64_t TCellModel::Cells() const {
@@ -404,14 +410,14 @@ TTrialJudge& TTrialJudge::operator=(TTrialJudge&&) noexcept = default;
 TTrialMethod TTrialJudge::Method() const { return impl_->method; }
 uint64_t TTrialJudge::JudgedCells() const { return impl_->judgedCells; }
 
-TTrialOutcome TTrialJudge::operator()(const uint32_t* counts, uint64_t trial) const {
+TTrialOutcome TTrialJudge::operator()(const uint32_t* counts, uint64_t key) const {
   const TImpl& m = *impl_;
   const uint64_t cells = m.groupStart.empty() ? m.judgedCells : m.groupStart.back();
   const TQuad x = m.ChiSquare(m.classes, m.classOf, counts, cells);
   const Extended chiSquare = static_cast<Extended>(x);
   switch (m.method) {
     case TTrialMethod::Binomial:
-      return {chiSquare, m.BinomialP(counts[0], TrialUniform(trial))};
+      return {chiSquare, m.BinomialP(counts[0], TrialUniform(key))};
     case TTrialMethod::Exact: {
       const TExactLaw& law = *m.law;
       const TQuad xLaw = m.lawClasses.empty() ? x : m.ChiSquare(m.lawClasses, {}, counts, cells);
@@ -421,7 +427,7 @@ TTrialOutcome TTrialJudge::operator()(const uint32_t* counts, uint64_t trial) co
       if (i == law.x.size()) return {chiSquare, 0};
       const bool atom = law.x[i] <= xLaw + tolerance;
       const long double above = law.above[i] + (atom ? 0 : law.at[i]);
-      return {chiSquare, above + (atom ? TrialUniform(trial) * law.at[i] : 0)};
+      return {chiSquare, above + (atom ? TrialUniform(key) * law.at[i] : 0)};
     }
     case TTrialMethod::ChiSquare:
       break;

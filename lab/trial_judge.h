@@ -29,12 +29,15 @@
 //             cells in index order are joined into consecutive groups, each closed as soon as
 //             it expects kMinExpected samples (a short last group joins the one before), and
 //             X^2 and the degrees of freedom are those of the groups.
-// U for trial t (counted from 0 over the whole run) is ((SplitMix64(t) >> 11) + 1/2) / 2^53: a
-// fixed sequence independent of the counts, so a run gives the same probabilities however
-// its trials are spread over workers and slices, and p is never 0 or 1 in the first two ways.
+// U for trial t (counted from 0 over the whole run) of a source is ((SplitMix64(K + t) >> 11)
+// + 1/2) / 2^53, K = SplitMix64 of the FNV-1a hash of the source's name (NAME@SEED, or the
+// path): a sequence independent of the counts and new for every source and seed, so a run
+// gives the same probabilities however its trials are spread over workers and slices, runs of
+// different seeds are randomised independently, and p is never 0 or 1 in the first two ways.
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "lab/value_source.h"
@@ -83,8 +86,9 @@ class TTrialJudge {
   TTrialJudge(TTrialJudge&&) noexcept;
   TTrialJudge& operator=(TTrialJudge&&) noexcept;
 
-  // X^2 of the counts (Cells() entries summing to N) and the trial's probability.
-  TTrialOutcome operator()(const uint32_t* counts, uint64_t trial) const;
+  // X^2 of the counts (Cells() entries summing to N) and the trial's probability, its ties
+  // split by TrialUniform(key) (key = RandomisationKey(name) + t for trial t).
+  TTrialOutcome operator()(const uint32_t* counts, uint64_t key) const;
 
   TTrialMethod Method() const;
   // The cells after merging, and the degrees of freedom of the chi-square law (cells - 1).
@@ -95,5 +99,6 @@ class TTrialJudge {
   std::unique_ptr<TImpl> impl_;
 };
 
-// The U of trial t, as above.
-Extended TrialUniform(uint64_t trial);
+// The K of a source's name, and the U of a key K + t, as above.
+uint64_t RandomisationKey(const std::string& sourceName);
+Extended TrialUniform(uint64_t key);

@@ -146,6 +146,19 @@ TEST(TrialJudge, TwoCellsFollowTheBinomialLawAtAnySize) {
   EXPECT_LT(p, 0.047L);
 }
 
+TEST(TrialJudge, TiesAreSplitByEachSourcesOwnSequence) {
+  // One sequence for every run would jitter the ties of every run alike, so the runs' second
+  // levels would share its chance deviations: each source and seed gets its own.
+  const TTrialJudge judge(WeightModel({1, 1}), 20);
+  const uint32_t tie[] = {10, 10};
+  const uint64_t a = RandomisationKey("mt19937@1"), b = RandomisationKey("mt19937@2");
+  EXPECT_NE(a, b);
+  EXPECT_EQ(RandomisationKey("mt19937@1"), a);
+  EXPECT_NE(judge(tie, a + 5).pValue, judge(tie, b + 5).pValue);
+  EXPECT_NE(judge(tie, a + 5).pValue, judge(tie, a + 6).pValue);
+  EXPECT_EQ(judge(tie, a + 5).pValue, judge(tie, a + 5).pValue);
+}
+
 TEST(TrialJudge, StatisticIsExactAtAnyNumberOfCells) {
   // Counts of 2^22 + 3 equal cells, and of 1000 cells of three weights, against the sum of
   // (k o - N)^2 / (k N) as an exact integer, and sum (o - E)^2 / E with 50 digits.

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <random>
+#include <vector>
 
 #include "stats/second_level.h"
 
@@ -58,6 +59,65 @@ TEST(LabKolmogorovSmirnov, PValuesEqualExactResults) {
     }
 }
 
+// P(D_n < d) by the matrix method in long double, the power taken by n plain products: the
+// reference for the program's matrix in double with powers by squaring.
+long double MatrixCdfReference(int n, long double d) {
+  const long double nd = n * d;
+  const int k = static_cast<int>(nd) + 1, m = 2 * k - 1;
+  const long double h = k - nd;
+  std::vector<long double> H(m * m), Q(m * m, 0), T(m * m);
+  for (int i = 0; i < m; ++i)
+    for (int j = 0; j < m; ++j) H[i * m + j] = i - j + 1 < 0 ? 0 : 1;
+  for (int i = 0; i < m; ++i) {
+    H[i * m] -= std::pow(h, i + 1.0L);
+    H[(m - 1) * m + i] -= std::pow(h, static_cast<long double>(m - i));
+  }
+  H[(m - 1) * m] += 2 * h - 1 > 0 ? std::pow(2 * h - 1, static_cast<long double>(m)) : 0;
+  for (int i = 0; i < m; ++i)
+    for (int j = 0; j < m; ++j)
+      for (int g = 1; g <= i - j + 1; ++g) H[i * m + j] /= g;
+  for (int i = 0; i < m; ++i) Q[i * m + i] = 1;
+  long double logScale = 0;
+  for (int step = 1; step <= n; ++step) {  // Q = Q H, scaled by n / step so it stays in range
+    for (int i = 0; i < m; ++i)
+      for (int j = 0; j < m; ++j) {
+        long double s = 0;
+        for (int l = 0; l < m; ++l) s += Q[i * m + l] * H[l * m + j];
+        T[i * m + j] = s * step / n;
+      }
+    Q.swap(T);
+  }
+  return Q[(k - 1) * m + k - 1] * std::exp(logScale);
+}
+
+TEST(LabKolmogorovSmirnov, PValuesEqualTheMatrixInExtendedPrecision) {
+  for (int n : {3, 10, 40, 150})
+    for (long double lambda : {0.3L, 0.5L, 0.8L, 1.0L, 1.3L, 1.7L, 2.0L, 2.4L}) {
+      const long double d = lambda / std::sqrt(static_cast<long double>(n));
+      if (d >= 1) continue;
+      const long double want = 1 - MatrixCdfReference(n, d);
+      EXPECT_NEAR(static_cast<double>(KolmogorovPValue(n, d)), static_cast<double>(want), 1e-12)
+          << "n " << n << " lambda " << static_cast<double>(lambda);
+    }
+}
+
+TEST(LabKolmogorovSmirnov, LargeSamplesInTheBody) {
+  // n = 10^5 at lambda = 0.316 gave 0.99912 (twice the one-sided tail and a correction); the
+  // distribution there is 0.99996.
+  EXPECT_NEAR(static_cast<double>(KolmogorovPValue(100000, 0.316L / std::sqrt(100000.0L))),
+              0.999964, 2e-6);
+  // Beyond the matrix's reach, Pelz and Good's expansion meets the limit as n grows.
+  for (long double lambda : {0.6L, 1.0L, 1.4L}) {
+    const long double d = lambda / std::sqrt(1e7L);
+    long double limit = 0;
+    for (int j = 1; j < 100; ++j)
+      limit += (j % 2 ? 2 : -2) * std::exp(-2.0L * j * j * lambda * lambda);
+    EXPECT_NEAR(static_cast<double>(KolmogorovPValue(10000000, d)), static_cast<double>(limit), 1e-3)
+        << static_cast<double>(lambda);
+    EXPECT_LT(KolmogorovPValue(10000000, d), 1);
+  }
+}
+
 TEST(LabKolmogorovSmirnov, PValuesAtPublishedCriticalValues) {
   // Two-sided critical values of D_n (Miller 1956), five decimals.
   const struct {
@@ -79,13 +139,69 @@ TEST(LabAndersonDarling, StatisticOfAKnownSample) {
   EXPECT_TRUE(std::isinf(AndersonDarling({0.5L, 1.0L}).statistic));
 }
 
-TEST(LabAndersonDarling, FarTailGoesToZeroForAnyN) {
+// P(A^2 < z) of the limit by Anderson and Darling's (1954) series, each term's integral by
+// Simpson's rule: an independent computation of the limit law.
+long double LimitCdfBySeries(long double z) {
+  const long double pi = 3.141592653589793238462643383279502884L;
+  long double sum = 0, coefficient = 1;  // (-1)^j Gamma(j + 1/2) / (Gamma(1/2) j!)
+  for (int j = 0; j < 60; ++j) {
+    if (j > 0) coefficient *= -(j - 0.5L) / j;
+    const long double b = (4 * j + 1) * (4 * j + 1) * pi * pi / (8 * z);
+    const long double top = std::sqrt(80 / b);
+    const int steps = 4000;
+    const long double h = top / steps;
+    long double integral = 0;
+    for (int i = 0; i <= steps; ++i) {
+      const long double w = i * h;
+      const long double f = std::exp(z / (8 * (w * w + 1)) - b * w * w);
+      integral += f * (i == 0 || i == steps ? 1 : (i % 2 ? 4 : 2));
+    }
+    integral *= h / 3;
+    const long double term = coefficient * (4 * j + 1) * std::exp(-b) * integral;
+    sum += term;
+    if (std::fabs(term) < 1e-22L) break;
+  }
+  return std::sqrt(2 * pi) / z * sum;
+}
+
+TEST(LabAndersonDarling, LimitEqualsTheSeriesAndItsMoments) {
+  for (long double z : {0.05L, 0.2L, 0.5L, 1.0L, 2.0L, 4.0L, 8.0L, 12.0L, 16.0L, 20.0L}) {
+    const long double series = 1 - LimitCdfBySeries(z);
+    const long double tail = AndersonDarlingLimitTail(z);
+    EXPECT_NEAR(static_cast<double>(tail), static_cast<double>(series), 1e-13) << static_cast<double>(z);
+    EXPECT_NEAR(static_cast<double>(tail / series), 1, 1e-5) << static_cast<double>(z);
+  }
+  // The limit's mean is sum 1 / (k (k + 1)) = 1 and its variance 2 sum 1 / (k (k + 1))^2 =
+  // 2 pi^2 / 3 - 6: the integrals of the tail and of 2 z times it.
+  long double mean = 0, second = 0;
+  const long double h = 1.0L / 1024;
+  for (long double z = h / 2; z < 60; z += h) {
+    const long double tail = AndersonDarlingLimitTail(z);
+    mean += tail * h;
+    second += 2 * z * tail * h;
+  }
+  const long double pi = 3.141592653589793238462643383279502884L;
+  EXPECT_NEAR(static_cast<double>(mean), 1, 1e-7);
+  EXPECT_NEAR(static_cast<double>(second), static_cast<double>(1 + 2 * pi * pi / 3 - 6), 1e-7);
+}
+
+TEST(LabAndersonDarling, FarTailFollowsTheLimitsExponentialDecay) {
+  // The limit's tail behaves like sqrt(3 / (pi z)) e^-z (the largest weight 1/2, the others
+  // contributing prod (1 - 2 / (k (k + 1)))^-1/2 = sqrt 3). The tail the run used to have fell
+  // off far faster: 1.2e-14 at 14 against 2.2e-7, and 0 from about 15.
+  const long double pi = 3.141592653589793238462643383279502884L;
+  for (long double z : {14.0L, 30.0L, 60.0L, 200.0L}) {
+    const long double asymptote = std::sqrt(3 / (pi * z)) * std::exp(-z);
+    EXPECT_NEAR(static_cast<double>(AndersonDarlingLimitTail(z) / asymptote), 1, 2 / static_cast<double>(z))
+        << static_cast<double>(z);
+  }
+  EXPECT_NEAR(static_cast<double>(AndersonDarlingLimitTail(14)), 2.146e-7, 0.001e-7);
   for (int64_t n : {2, 3, 10, 1000}) {
-    EXPECT_LT(static_cast<double>(1 - AndersonDarlingCdf(n, 40)), 1e-12) << n;
-    EXPECT_LT(static_cast<double>(1 - AndersonDarlingCdf(n, 500)), 1e-12) << n;
-    // Still decreasing through the upper correction's range.
-    EXPECT_GT(AndersonDarlingCdf(n, 4), AndersonDarlingCdf(n, 3)) << n;
-    EXPECT_GT(AndersonDarlingCdf(n, 6), AndersonDarlingCdf(n, 4)) << n;
+    EXPECT_GT(AndersonDarlingTail(n, 40), 0) << n;
+    EXPECT_GT(AndersonDarlingTail(n, 2000), 0) << n;  // below Extended's range: its least value
+    EXPECT_LT(AndersonDarlingTail(n, 4), AndersonDarlingTail(n, 3)) << n;
+    EXPECT_LT(AndersonDarlingTail(n, 2.75L), AndersonDarlingTail(n, 2.5L)) << n;
+    EXPECT_LT(AndersonDarlingTail(n, 3), AndersonDarlingTail(n, 2.75L)) << n;
   }
 }
 
@@ -95,7 +211,7 @@ TEST(LabAndersonDarling, LimitAtPublishedPercentagePoints) {
     double z, alpha;
   } table[] = {{1.933, 0.10}, {2.492, 0.05}, {3.070, 0.025}, {3.857, 0.01}};
   for (const auto& row : table)
-    EXPECT_NEAR(static_cast<double>(1 - AndersonDarlingCdf(1000000000, row.z)), row.alpha, 3e-4)
+    EXPECT_NEAR(static_cast<double>(AndersonDarlingLimitTail(row.z)), row.alpha, 3e-4)
         << "z " << row.z;
 }
 
@@ -123,7 +239,7 @@ TEST(LabAndersonDarling, SmallSamplesAgreeWithSimulation) {
       for (size_t k = 0; k < c.zs.size(); ++k) below[k] += a2 < c.zs[k];
     }
     for (size_t k = 0; k < c.zs.size(); ++k) {
-      const double p = static_cast<double>(AndersonDarlingCdf(c.n, c.zs[k]));
+      const double p = 1 - static_cast<double>(AndersonDarlingTail(c.n, c.zs[k]));
       const double se = std::sqrt(p * (1 - p) / replications);
       EXPECT_NEAR(static_cast<double>(below[k]) / replications, p, 4 * se + 1e-5)
           << "n " << c.n << " z " << static_cast<double>(c.zs[k]);
