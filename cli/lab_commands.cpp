@@ -15,6 +15,7 @@
 #include "cli/battery_command.h"
 #include "cli/exit_status.h"
 #include "cli/lab_options.h"
+#include "lab/bit_window.h"
 #include "lab/generators.h"
 #include "lab/integer_text.h"
 #include "lab/lab_errors.h"
@@ -22,6 +23,7 @@
 #include "lab/lab_run.h"
 #include "lab/merge.h"
 #include "lab/sources.h"
+#include "lab/test_catalogue.h"
 #include "parallel/progress.h"
 #include "platform/error_text.h"
 #include "platform/interrupt.h"
@@ -31,6 +33,7 @@ namespace {
 struct TLabOptions {
   TLabParams params;
   std::vector<TSourceSpec> sources;
+  std::optional<TBitWindow> bits;  // the sources' values through a window
   TStreamFormat stream;
   TOutputFormat format = TOutputFormat::Text;
   bool detail = false;
@@ -38,6 +41,20 @@ struct TLabOptions {
   unsigned jobs = 0;  // one per core
   bool progress = false;
 };
+
+// The values of the options given for a test (a text each, empty when not given) as numbers.
+std::map<std::string, Extended> TestOptionValues(const std::map<std::string, std::string>& given) {
+  std::map<std::string, Extended> values;
+  for (const auto& [name, text] : given) {
+    if (text.empty()) continue;
+    char* end = nullptr;
+    const long double value = std::strtold(text.c_str(), &end);
+    if (end != text.c_str() + text.size() || !std::isfinite(value))
+      throw TLabArgumentError("--" + name + " takes a number");
+    values[name] = value;
+  }
+  return values;
+}
 
 // K/M, 1 <= K <= M <= the run's trials.
 void ParseSlice(const std::string& text, TLabParams& params) {
@@ -81,7 +98,8 @@ int VerdictStatus(const TLabRun& run) {
 TLabOptions ParseLabTest(const std::vector<std::string>& args) {
   CLI::App app("rngchisq-cli test", "test");
   app.set_help_flag();
-  std::string viewText, bins, trials, samples, level, word, text, format = "text", jobs, slice;
+  std::string viewText, bins, trials, samples, level, word, text, format = "text", jobs, slice,
+      bits;
   std::vector<std::string> sources;
   bool help = false, detail = false, progress = false;
   app.add_flag("-h,--help", help);
@@ -98,6 +116,13 @@ TLabOptions ParseLabTest(const std::vector<std::string>& args) {
   app.add_option("--jobs", jobs);
   app.add_flag("--progress", progress);
   app.add_option("--slice", slice);
+  app.add_option("--bits", bits);
+  // The options of every test, by name; each test takes its own.
+  std::map<std::string, std::string> testOptions;
+  for (const TTestInfo& test : TestCatalogue())
+    for (const TTestOption& option : test.options)
+      if (option.name != "bins" && !testOptions.contains(option.name))
+        app.add_option("--" + option.name, testOptions[option.name]);
   std::vector<std::string> reversed(args.rbegin(), args.rend() - 1);  // without "test"
   try {
     app.parse(reversed);
@@ -109,16 +134,35 @@ TLabOptions ParseLabTest(const std::vector<std::string>& args) {
   options.help = help;
   if (help) return options;
   options.detail = detail;
+  // A part keeps them for merge --detail.
+  options.params.keepCells = (detail && format == "json") || !slice.empty();
   options.progress = progress;
   if (!jobs.empty()) options.jobs = static_cast<unsigned>(IntegerOption("--jobs", jobs, 1, 4096));
   if (viewText.empty())
-    throw TLabArgumentError("missing view: bins, pairs, triples or bytes (see --help)");
-  const std::optional<TLabView> view = ParseView(viewText);
-  if (!view)
-    throw TLabArgumentError("unknown view '" + viewText + "': use bins, pairs, triples or bytes");
+    throw TLabArgumentError("missing view or test: bins, pairs, triples, bytes or a test of "
+                            "`rngchisq-cli tests` (see --help)");
   TLabParams& p = options.params;
-  p.view = *view;
-  if (!bins.empty()) {
+  const std::optional<TLabView> view = ParseView(viewText);
+  if (const TTestInfo* test = FindTest(viewText)) {
+    p.test = test->name;
+    if (!bins.empty()) testOptions["bins"] = bins;
+    p.options = TestArgs(*test, TestOptionValues(testOptions));
+  } else if (!view) {
+    throw TLabArgumentError("unknown view or test '" + viewText +
+                            "': use bins, pairs, triples, bytes or a test of "
+                            "`rngchisq-cli tests`");
+  } else {
+    for (const auto& [name, value] : testOptions)
+      if (!value.empty())
+        throw TLabArgumentError("--" + name + " does not apply to the " + viewText + " view");
+    p.view = *view;
+  }
+  if (!bits.empty()) {
+    options.bits = ParseBitWindow(bits);
+    if (!options.bits)
+      throw TLabArgumentError("--bits takes LO..HI, bits 0 (the lowest) to 63 with LO <= HI");
+  }
+  if (!bins.empty() && p.test.empty()) {
     if (p.view == TLabView::Bytes)
       throw TLabArgumentError("--bins does not apply to the bytes view (256 cells)");
     p.bins = static_cast<uint32_t>(IntegerOption("--bins", bins, 2, 65536));
@@ -136,6 +180,18 @@ TLabOptions ParseLabTest(const std::vector<std::string>& args) {
   }
   options.sources = ParseSources("test", sources);
   return options;
+}
+
+// Lists the tests: name, sample, what it catches, and each option with its default.
+void ListTests(std::ostream& out) {
+  for (const TTestInfo& test : TestCatalogue()) {
+    out << test.name << ": " << test.sample << "\n  catches " << test.catches << '\n';
+    for (const TTestOption& option : test.options)
+      out << "  --" << option.name << " (default " << TestOptionText(option, option.defaultValue)
+          << "): " << option.help << '\n';
+  }
+  out << "Every test takes the options of the views (--trials, --samples, --level, --bits, "
+         "--format, --detail, --jobs, --slice).\n";
 }
 
 // Lists the catalogue: name, range and description, aligned.
@@ -170,7 +226,10 @@ int RunLabTest(const std::vector<std::string>& args, std::ostream& out, std::ost
         throw TLabArgumentError("--slice needs the seed of every generator (" + spec.text +
                                 "@SEED), so that the parts belong to one run");
     opened = OpenSources(options.sources, options.stream, err);
-    for (const std::unique_ptr<TValueSource>& source : opened) sources.push_back(source.get());
+    for (std::unique_ptr<TValueSource>& source : opened) {
+      if (options.bits) source = OpenBitWindow(std::move(source), *options.bits);
+      sources.push_back(source.get());
+    }
     CheckLabParams(options.params, sources);
   } catch (const TLabArgumentError& error) {
     err << "error: " << error.what() << std::endl;
@@ -248,6 +307,8 @@ int RunLabMerge(const std::vector<std::string>& args, std::ostream& out, std::os
   TLabRun run;
   try {
     run = MergeLabParts(parts);
+    if (!detail || outputFormat != TOutputFormat::Json)
+      for (TLabSourceResult& source : run.sources) source.trialCells.clear();
   } catch (const TLabArgumentError& error) {
     err << "error: " << error.what() << std::endl;
     return kExitBadArguments;
@@ -259,8 +320,8 @@ int RunLabMerge(const std::vector<std::string>& args, std::ostream& out, std::os
 }  // namespace
 
 bool IsLabCommand(const std::vector<std::string>& args) {
-  return !args.empty() && (args[0] == "generators" || args[0] == "test" || args[0] == "merge" ||
-                            args[0] == "battery");
+  return !args.empty() && (args[0] == "generators" || args[0] == "tests" || args[0] == "test" ||
+                           args[0] == "merge" || args[0] == "battery");
 }
 
 int RunLabCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
@@ -268,6 +329,14 @@ int RunLabCommand(const std::vector<std::string>& args, std::ostream& out, std::
   if (args[0] == "test") return RunLabTest(args, out, err, stderrIsTerminal);
   if (args[0] == "merge") return RunLabMerge(args, out, err);
   if (args[0] == "battery") return RunBatteryCommand(args, out, err, stderrIsTerminal);
+  if (args[0] == "tests") {
+    if (args.size() > 1) {
+      err << "error: tests takes no arguments" << std::endl;
+      return kExitBadArguments;
+    }
+    ListTests(out);
+    return kExitSuccess;
+  }
   if (args.size() > 1) {
     err << "error: generators takes no arguments" << std::endl;
     return kExitBadArguments;
@@ -278,8 +347,10 @@ int RunLabCommand(const std::vector<std::string>& args, std::ostream& out, std::
 
 std::string LabUsage() {
   return "usage: rngchisq-cli generators\n"
-         "       rngchisq-cli test VIEW [options] SOURCE [SOURCE]\n"
+         "       rngchisq-cli tests\n"
+         "       rngchisq-cli test VIEW|TEST [options] SOURCE [SOURCE]\n"
          "  generators   list the named generators with their ranges\n"
+         "  tests        list the tests beyond the views, their options and what they catch\n"
          "  test         chi-square tests of one or two sources side by side\n"
          "views:\n"
          "  bins     one value into one of B bins\n"
@@ -292,6 +363,9 @@ std::string LabUsage() {
          "  -            standard input\n"
          "options of test (before or after the sources):\n"
          "  --bins B        bins per value, 2 to 65536 (default 10)\n"
+         "  --bits LO..HI   take bits LO to HI (0 the lowest) of each value's offset from the\n"
+         "                  source's minimum as the value (a source of 2^k values)\n"
+         "  --NAME VALUE    a test's option (see tests)\n"
          "  --trials T      trials, 1 to 1000000 (default 100)\n"
          "  --samples N     samples per trial, 1 to 4294967295 (default 100000)\n"
          "  --level L       a source fails when a second-level p is below L (default 0.0001)\n"

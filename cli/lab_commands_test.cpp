@@ -7,6 +7,7 @@
 #include "cli/runner_testing.h"
 #include "lab/generators.h"
 #include "lab/lab_testing.h"
+#include "lab/test_catalogue.h"
 
 namespace {
 
@@ -163,7 +164,26 @@ TEST(CliLab, BadArgumentsSayWhatWithStatusTwo) {
     std::vector<std::string> args;
     std::string message;  // the start of the message
   } cases[] = {
-      {{"test", "quads", "mt19937@1"}, "unknown view 'quads': use bins, pairs, triples or bytes"},
+      {{"test", "quads", "mt19937@1"},
+       "unknown view or test 'quads': use bins, pairs, triples, bytes or a test of"},
+      {{"test", "gap", "--size", "5", "mt19937@1"}, "the gap test has no option --size"},
+      {{"test", "bins", "--classes", "5", "mt19937@1"}, "--classes does not apply to the bins view"},
+      {{"test", "gap", "--classes", "0", "mt19937@1"},
+       "--classes of the gap test takes an integer from 1 to 1048576"},
+      {{"test", "gap", "--to", "1.5", "mt19937@1"},
+       "--to of the gap test takes a number from 0 to 1"},
+      {{"test", "rank", "--size", "x", "mt19937@1"}, "--size takes a number"},
+      {{"test", "rank", "minstd@1"},
+       "rank reads the bits of values and needs a range of 2^k values, and 1..2147483646 is "
+       "not: take a window with --bits"},
+      {{"test", "bins", "--bits", "0..7", "minstd@1"},
+       "minstd@1: bits 0..7 need a source of 2^k values, and 1..2147483646 is 2147483646 "
+       "values, not a power of two"},
+      {{"test", "bins", "--bits", "7..0", "mt19937@1"}, "--bits takes LO..HI"},
+      {{"test", "poker", "--bins", "10", "mt19937@1"}, "poker: --bins 10 does not divide the"},
+      {{"test", "weight-pairs", "uni@1", "mt19937@1"},
+       "the weight-pairs test has 81 cells for uni@1 and 169 for mt19937@1"},
+      {{"tests", "x"}, "tests takes no arguments"},
       {{"test", "bins", "mt19938@1"}, "unknown generator 'mt19938'; nearest: mt19937"},
       {{"test", "bins", "mtwister"}, "unknown generator 'mtwister'; nearest:"},
       {{"test", "bins", "--word", "12", "x.bin"}, "--word takes 8, 16, 32 or 64"},
@@ -186,7 +206,7 @@ TEST(CliLab, BadArgumentsSayWhatWithStatusTwo) {
       {{"test", "bins"}, "test takes one or two sources"},
       {{"test", "bins", "mt19937@1", "pcg32@1", "pcg64@1"}, "test takes one or two sources"},
       {{"test", "bins", "-", "-"}, "standard input can be one source only"},
-      {{"test"}, "missing view"},
+      {{"test"}, "missing view or test"},
       {{"generators", "x"}, "generators takes no arguments"},
   };
   for (const auto& c : cases) {
@@ -198,12 +218,103 @@ TEST(CliLab, BadArgumentsSayWhatWithStatusTwo) {
   }
 }
 
+TEST(CliLab, TestsListsEveryTestWithItsOptionsAndWhatItCatches) {
+  const TRun run = RunCli({"tests"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  for (const TTestInfo& test : TestCatalogue()) {
+    const size_t at = run.out.find("\n" + test.name + ": ");
+    ASSERT_TRUE(at != std::string::npos || run.out.rfind(test.name + ": ", 0) == 0) << test.name;
+    EXPECT_NE(run.out.find(test.catches), std::string::npos) << test.name;
+    for (const TTestOption& option : test.options)
+      EXPECT_NE(run.out.find("  --" + option.name + " (default " +
+                             TestOptionText(option, option.defaultValue) + "): " + option.help),
+                std::string::npos)
+          << test.name << " --" << option.name;
+  }
+}
+
+TEST(CliLab, ATestRunsThroughABitWindowAndItsJsonNamesTestOptionsAndWindow) {
+  // The low four bits of rand48 have short periods: the gap test fails them, not the top four.
+  const TRun low = RunCli({"test", "gap", "--bits", "0..3", "--trials", "5", "--samples",
+                           "1000000", "--classes", "32", "--format", "json", "rand48@1"});
+  ASSERT_EQ(low.status, 3) << low.err;
+  const nlohmann::json json = nlohmann::json::parse(low.out);
+  EXPECT_EQ(json["test"], "gap");
+  EXPECT_EQ(json["options"], nlohmann::json({{"from", 0.0}, {"to", 0.0625}, {"classes", 32}}));
+  EXPECT_EQ(json["cells"], 33);
+  EXPECT_EQ(json["sources"][0]["name"], "rand48@1 bits 0..3");
+  const TRun high = RunCli({"test", "gap", "--bits", "28..31", "--trials", "5", "--samples",
+                            "100000", "rand48@1"});
+  EXPECT_EQ(high.status, 0) << high.err;
+  EXPECT_EQ(high.out.rfind("test gap: from 0, to 0.0625, classes 64, 65 cells, 5 trials of "
+                           "100,000 samples", 0), 0u) << high.out;
+}
+
+TEST(CliLab, JsonDetailCarriesEachTrialsJudgedCells) {
+  // Birthday spacings: 40 cells, merged for the chi-square law; every statistic recomputes.
+  const TRun run = RunCli({"test", "birthday", "--trials", "3", "--samples", "200", "--format",
+                           "json", "--detail", "mt19937@1"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const nlohmann::json source = nlohmann::json::parse(run.out)["sources"][0];
+  ASSERT_EQ(source["trial_cells"].size(), 3u);
+  for (size_t t = 0; t < 3; ++t) {
+    const nlohmann::json& cells = source["trial_cells"][t];
+    ASSERT_EQ(cells["observed"].size(), cells["expected"].size());
+    EXPECT_LT(cells["observed"].size(), 40u);  // merged
+    double chi = 0, observed = 0, expected = 0;
+    for (size_t c = 0; c < cells["observed"].size(); ++c) {
+      const double o = cells["observed"][c], e = cells["expected"][c];
+      EXPECT_GE(e, 5.0);
+      chi += (o - e) * (o - e) / e;
+      observed += o;
+      expected += e;
+    }
+    EXPECT_EQ(observed, 200);
+    EXPECT_NEAR(expected, 200, 1e-9);
+    EXPECT_NEAR(chi, source["chi_square"][t].get<double>(), 1e-9 * chi);
+  }
+}
+
+TEST(CliLab, SlicesOfATestMergeIntoTheWholeRun) {
+  // coupons reads its values in order: a later slice counts the trials before its own.
+  const std::vector<std::string> run = {"test", "coupons", "--classes", "30", "--trials", "5",
+                                        "--samples", "2000", "mt19937@2", "pcg32@3"};
+  std::vector<std::unique_ptr<TTempFile>> parts;
+  std::vector<std::string> merge = {"merge"};
+  for (const char* slice : {"2/3", "1/3", "3/3"}) {
+    std::vector<std::string> args = run;
+    args.insert(args.end(), {"--slice", slice, "--format", "json"});
+    const TRun part = RunCli(args);
+    ASSERT_EQ(part.status == 0 || part.status == 3, true) << part.err;
+    parts.push_back(std::make_unique<TTempFile>(std::string("coupons") + slice[0] + ".json",
+                                                part.out));
+    merge.push_back(parts.back()->Path());
+  }
+  const TRun whole = RunCli(run), merged = RunCli(merge);
+  EXPECT_EQ(merged.status, whole.status) << merged.err;
+  EXPECT_EQ(merged.out, whole.out);
+  // A part of other options is another run.
+  std::vector<std::string> other = run;
+  other[3] = "31";
+  other.insert(other.end(), {"--slice", "1/3", "--format", "json"});
+  const TTempFile odd("coupons_other.json", RunCli(other).out);
+  merge[1] = odd.Path();
+  const TRun refused = RunCli(merge);
+  EXPECT_EQ(refused.status, 2);
+  EXPECT_NE(refused.err.find("their test options differ (bins 8, classes 30, bins 8, classes 31)"),
+            std::string::npos)
+      << refused.err;
+}
+
 TEST(CliLab, HelpNamesTheLabsCommands) {
   for (const std::vector<std::string>& args :
        {std::vector<std::string>{"--help"}, {"test", "--help"}}) {
     const TRun run = RunCli(args);
     EXPECT_EQ(run.status, 0);
-    EXPECT_NE(run.out.find("rngchisq-cli test VIEW [options] SOURCE [SOURCE]"), std::string::npos);
+    EXPECT_NE(run.out.find("rngchisq-cli test VIEW|TEST [options] SOURCE [SOURCE]"),
+              std::string::npos);
+    EXPECT_NE(run.out.find("rngchisq-cli tests"), std::string::npos);
+    EXPECT_NE(run.out.find("--bits LO..HI"), std::string::npos);
     EXPECT_NE(run.out.find("rngchisq-cli generators"), std::string::npos);
   }
 }

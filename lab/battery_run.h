@@ -22,6 +22,7 @@
 
 #include "lab/battery_tiers.h"
 #include "lab/lab_run.h"
+#include "lab/trial_judge.h"
 #include "lab/value_source.h"
 #include "platform/extended.h"
 

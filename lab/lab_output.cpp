@@ -15,6 +15,12 @@ std::string StatisticText(Extended x) {
   return std::isfinite(x) ? Format("%.4f", {x}) : std::string("inf");
 }
 
+// A test's options as the header shows them, before its cells: "from 0, to 0.0625, ", or none.
+std::string OptionsText(const TLabParams& p) {
+  const std::string text = TestOptionsText(*FindTest(p.test), p.options);
+  return text.empty() ? text : text + ", ";
+}
+
 }  // namespace
 
 void WriteLabText(const TLabRun& run, bool detail, const TLineSink& out) {
@@ -23,7 +29,9 @@ void WriteLabText(const TLabRun& run, bool detail, const TLineSink& out) {
   for (const TLabSourceResult& source : run.sources)
     sources += (sources.empty() ? "" : ", ") + source.name;
   const std::string bins = p.view == TLabView::Bytes ? "" : CountText(p.bins) + " bins, ";
-  out(std::string("view ") + ViewName(p.view) + ": " + bins + CountText(run.cells) + " cells, " + CountText(p.trials) + " trials of " +
+  const std::string what = p.test.empty() ? std::string("view ") + ViewName(p.view) + ": " + bins
+                                          : "test " + p.test + ": " + OptionsText(p);
+  out(what + CountText(run.cells) + " cells, " + CountText(p.trials) + " trials of " +
       CountText(p.samples) + " samples, level " + ProbabilityText(p.level));
   out("sources: " + sources);
   for (const TLabSourceResult& source : run.sources)
@@ -75,6 +83,15 @@ std::string LabJson(const TLabRun& run) {
     for (Extended x : source.pValue) prob.push_back(JsonNumber(x));
     entry["chi_square"] = chi;
     entry["p_value"] = prob;
+    if (!source.trialCells.empty()) {  // each trial's judged cells, to recompute its statistic
+      nlohmann::json trials = nlohmann::json::array();
+      for (const TJudgedCounts& judged : source.trialCells) {
+        nlohmann::json expected = nlohmann::json::array();
+        for (Extended e : judged.expected) expected.push_back(JsonNumber(e));
+        trials.push_back({{"observed", judged.observed}, {"expected", expected}});
+      }
+      entry["trial_cells"] = trials;
+    }
     entry["mean_chi_square"] = JsonNumber(source.meanChiSquare);
     entry["mean_p_value"] = JsonNumber(source.meanPValue);
     entry["ks"] = source.ks ? nlohmann::json{{"statistic", JsonNumber(source.ks->statistic)},
@@ -97,7 +114,7 @@ std::string LabJson(const TLabRun& run) {
     }
     sources.push_back(entry);
   }
-  nlohmann::json result = {{"view", ViewName(p.view)},
+  nlohmann::json result = {{"view", p.test.empty() ? nlohmann::json(ViewName(p.view)) : nlohmann::json(nullptr)},
                            {"bins", p.bins},
                            {"cells", run.cells},
                            {"trials", p.trials},
@@ -105,6 +122,17 @@ std::string LabJson(const TLabRun& run) {
                            {"samples", p.samples},
                            {"level", JsonNumber(p.level)},
                            {"sources", sources}};
+  if (!p.test.empty()) {
+    result["test"] = p.test;
+    nlohmann::json options = nlohmann::json::object();
+    for (const TTestOption& option : FindTest(p.test)->options) {
+      const Extended value = p.options.at(option.name);
+      options[option.name] =
+          option.fraction ? JsonNumber(value) : nlohmann::json(static_cast<uint64_t>(value));
+    }
+    result["options"] = options;
+    result.erase("bins");
+  }
   if (p.slice) {
     result["slice"] = {{"index", p.slice->index},
                        {"count", p.slice->count},

@@ -18,6 +18,8 @@ void WriteLabText(const TLabRun& run, bool detail, const TLineSink& out);
 // merging the parts needs: "slice" (index, count, first_trial, trials), "level_exact",
 // "stream_format" and per source "exact" (the chi_square and p_value of every trial to the
 // last bit).
+// A run kept with keepCells adds per source "trial_cells": for each trial the observed and
+// expected counts of its judged cells (after merging).
 std::string LabJson(const TLabRun& run);
 
 // A header line, one row per source and trial (source, trial, chi_square, p_value), then one

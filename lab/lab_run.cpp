@@ -4,7 +4,6 @@
 #include <deque>
 #include <stop_token>
 
-#include "lab/binning.h"
 #include "lab/integer_text.h"
 #include "lab/lab_errors.h"
 #include "lab/read_ahead.h"
@@ -29,14 +28,15 @@ constexpr uint64_t kPartSamples = uint64_t{1} << 18;
 // progress moves on every few milliseconds.
 constexpr uint64_t kBlockSamples = uint64_t{1} << 22;
 
-// The source opened at `units` values (bytes, for the bytes view) after its beginning, or none.
-std::unique_ptr<TValueSource> OpenAt(const TValueSource& source, TLabView view, uint64_t units) {
-  return view == TLabView::Bytes ? source.OpenAtByte(units) : source.OpenAtValue(units);
+// The source opened at `units` values (bytes, for a test of bytes) after its beginning, or none.
+std::unique_ptr<TValueSource> OpenAt(const TValueSource& source, const TLabTest& test,
+                                     uint64_t units) {
+  return test.ReadsBytes() ? source.OpenAtByte(units) : source.OpenAtValue(units);
 }
 
 // Reads and drops units values (bytes) of a source; returns how many there were.
-uint64_t Skip(TValueSource& source, TLabView view, uint64_t units) {
-  if (view == TLabView::Bytes) return SkipBytes(source, units);
+uint64_t Skip(TValueSource& source, const TLabTest& test, uint64_t units) {
+  if (test.ReadsBytes()) return SkipBytes(source, units);
   constexpr size_t kBlock = 4096;
   uint64_t buffer[kBlock];
   uint64_t done = 0;
@@ -49,38 +49,61 @@ uint64_t Skip(TValueSource& source, TLabView view, uint64_t units) {
   return done;
 }
 
-// The error of a source whose input ended after `read` values (bytes).
-TLabRunError ShortInput(const TLabParams& params, const std::string& name, uint64_t read) {
-  const auto k = static_cast<uint64_t>(ValuesPerSample(params.view));
-  return TLabRunError(name + ": input ended after " + std::to_string(read) +
-                      (params.view == TLabView::Bytes ? " bytes; " : " values; ") +
-                      std::to_string(params.trials) + " trials of " +
-                      std::to_string(params.samples) + " " + SampleNoun(params.view) + " need " +
+// What a sample of the run is called in messages.
+std::string SampleNoun(const TLabParams& params) {
+  return params.test.empty() ? SampleNoun(params.view) : params.test + " samples";
+}
+
+// The error of a source whose input ended after `read` values (bytes); trial counts from 0.
+TLabRunError ShortInput(const TLabParams& params, const TLabTest& test, const std::string& name,
+                        uint64_t read, uint64_t trial) {
+  const uint64_t k = test.UnitsPerSample();
+  const std::string start = name + ": input ended after " + std::to_string(read) +
+                            (test.ReadsBytes() ? " bytes; " : " values; ");
+  if (k == 0)
+    return TLabRunError(start + "trial " + std::to_string(trial + 1) + " of " +
+                        std::to_string(params.trials) + " needs " +
+                        std::to_string(params.samples) + " " + SampleNoun(params));
+  return TLabRunError(start + std::to_string(params.trials) + " trials of " +
+                      std::to_string(params.samples) + " " + SampleNoun(params) + " need " +
                       std::to_string(uint64_t{params.trials} * params.samples * k));
+}
+
+// The judge of a source's trials; a model the judge cannot take is a bad argument.
+TTrialJudge JudgeOf(const TLabTest& test, uint64_t N) {
+  try {
+    return TTrialJudge(test.CellModel(), N);
+  } catch (const std::invalid_argument& error) {
+    throw TLabArgumentError(error.what());
+  }
 }
 
 // One source of a run: opened anew at each block when it jumps ahead, else read in turn by
 // the block whose turn it is.
 struct TRunSource {
-  TRunSource(TValueSource* values, const TBinner& bins, TTrialJudge trialJudge)
+  TRunSource(TValueSource* values, std::unique_ptr<TLabTest> runTest, uint64_t N)
       : source(values),
-        binner(bins),
-        judge(std::move(trialJudge)),
+        test(std::move(runTest)),
+        k(test->UnitsPerSample()),
+        judge(JudgeOf(*test, N)),
         key(RandomisationKey(values->Name())) {}
 
   TValueSource* source;
   std::unique_ptr<TValueSource> owned;  // jumped to a slice's first trial, or read ahead
-  TBinner binner;
+  std::unique_ptr<TLabTest> test;
+  uint64_t k;  // values (bytes) a sample takes, 0 when it varies
   TTrialJudge judge;
   uint64_t key;  // of the randomisation of the trials' ties
   bool jumps = false;
   TReadTurns turns;
+  uint64_t read = 0;  // values (bytes) read so far, of a source read in order
 };
 
 // What a block hands to the caller, per source: the outcomes of its trials and the counts of
 // its last trial, or the counts of its part of a trial.
 struct TSlot {
   std::vector<std::vector<TTrialOutcome>> outcomes;
+  std::vector<std::vector<TJudgedCounts>> judged;  // with keepCells, beside the outcomes
   std::vector<std::vector<uint32_t>> counts;
 };
 
@@ -93,11 +116,12 @@ struct TBlockPlan {
   }
 };
 
-TBlockPlan PlanBlocks(uint32_t trials, uint64_t N, uint64_t cells, unsigned jobs) {
+TBlockPlan PlanBlocks(uint32_t trials, uint64_t N, uint64_t cells, unsigned jobs,
+                      bool splitsTrials) {
   TBlockPlan plan;
   plan.trials = trials;
   if (jobs <= 1) return plan;  // a trial a block: the progress of every trial is seen
-  if (trials < 2 * jobs && cells <= 65536 && N >= 2 * kPartSamples) {
+  if (splitsTrials && trials < 2 * jobs && cells <= 65536 && N >= 2 * kPartSamples) {
     plan.parts = static_cast<uint32_t>(
         std::min<uint64_t>((4 * jobs + trials - 1) / trials, N / kPartSamples));
     return plan;
@@ -117,14 +141,14 @@ class TRunner {
         sources_(sources),
         control_(control),
         params_(run.params),
-        k_(static_cast<uint64_t>(ValuesPerSample(params_.view))),
-        plan_(PlanBlocks(trials, params_.samples, run.cells, jobs)),
+        plan_(PlanBlocks(trials, params_.samples, run.cells, jobs, FixedSamples(sources))),
         ahead_(static_cast<size_t>(std::clamp<uint64_t>(
             kCountsBudget / (run.cells * 4 * sources.size()), 2, 2 * uint64_t{jobs}))),
         slots_(ahead_),
         jobs_(jobs) {
     for (TSlot& slot : slots_) {
       slot.outcomes.resize(sources.size());
+      slot.judged.resize(sources.size());
       slot.counts.resize(sources.size());
     }
     trialCounts_.assign(sources.size(), std::vector<uint32_t>(plan_.parts > 1 ? run.cells : 0));
@@ -140,6 +164,12 @@ class TRunner {
   uint32_t Done() const { return done_; }
 
  private:
+  // True when every source's samples take a fixed number of values, so a trial can be cut.
+  static bool FixedSamples(const std::deque<TRunSource>& sources) {
+    return std::all_of(sources.begin(), sources.end(),
+                       [](const TRunSource& source) { return source.k > 0; });
+  }
+
   // The trials [first, first + count) and samples [from, to) of each of them that a block counts.
   struct TBlockWork {
     uint32_t first, count;
@@ -173,7 +203,7 @@ class TRunner {
     const TStopCheck stopped = [this, &stop] { return Stopped(stop); };
     // The first source and trial whose input ended, as the run in order would meet it.
     std::optional<std::pair<uint32_t, size_t>> shortAt;
-    uint64_t shortRead = 0;
+    uint64_t shortRead = 0, shortTrial = 0;
     for (size_t s = 0; s < sources_.size(); ++s) {
       TRunSource& source = sources_[s];
       const uint64_t start = (uint64_t{run_.firstTrial} + work.first) * params_.samples + work.from;
@@ -181,7 +211,7 @@ class TRunner {
       std::optional<TReadTurn> turn;
       TValueSource* values = source.source;
       if (source.jumps) {
-        opened = OpenAt(*source.source, params_.view, start * k_);
+        opened = OpenAt(*source.source, *source.test, start * source.k);
         values = opened.get();
       } else {
         turn.emplace(source.turns, block, stop);
@@ -189,26 +219,34 @@ class TRunner {
       std::vector<TTrialOutcome>& outcomes = slot.outcomes[s];
       std::vector<uint32_t>& counts = slot.counts[s];
       outcomes.clear();
+      slot.judged[s].clear();
       counts.resize(run_.cells);
       for (uint32_t t = work.first; t < work.first + work.count; ++t) {
         if (Stopped(stop)) ThrowStop();
         std::fill(counts.begin(), counts.end(), 0u);
-        const uint64_t want = (work.to - work.from) * k_;
-        const uint64_t got =
-            CountTrial(*values, params_.view, source.binner, work.to - work.from, counts.data(),
-                       stopped);
-        if (got < want) {
+        const TTrialRead read =
+            source.test->CountTrial(*values, work.to - work.from, counts.data(), stopped);
+        source.read += read.units;
+        if (!read.complete) {
           if (Stopped(stop)) ThrowStop();
           if (!shortAt || std::make_pair(t, s) < *shortAt) {
             shortAt = std::make_pair(t, s);
-            shortRead = ((uint64_t{run_.firstTrial} + t) * params_.samples + work.from) * k_ + got;
+            shortTrial = uint64_t{run_.firstTrial} + t;
+            shortRead = source.k == 0 ? source.read
+                                      : (shortTrial * params_.samples + work.from) * source.k +
+                                            read.units;
           }
           break;
         }
-        if (plan_.parts == 1) outcomes.push_back(source.judge(counts.data(), source.key + run_.firstTrial + t));
+        if (plan_.parts > 1) continue;
+        outcomes.push_back(source.judge(counts.data(), source.key + run_.firstTrial + t));
+        if (params_.keepCells) slot.judged[s].push_back(source.judge.JudgedCounts(counts.data()));
       }
     }
-    if (shortAt) throw ShortInput(params_, sources_[shortAt->second].source->Name(), shortRead);
+    if (shortAt) {
+      const TRunSource& source = sources_[shortAt->second];
+      throw ShortInput(params_, *source.test, source.source->Name(), shortRead, shortTrial);
+    }
   }
 
   void Consume(size_t block) {
@@ -221,7 +259,10 @@ class TRunner {
       if (block % plan_.parts != plan_.parts - 1) return;
       for (size_t s = 0; s < sources_.size(); ++s) {
         std::vector<uint32_t>& total = trialCounts_[s];
-        Record(s, sources_[s].judge(total.data(), sources_[s].key + run_.firstTrial + block / plan_.parts));
+        Record(s, sources_[s].judge(total.data(),
+                                    sources_[s].key + run_.firstTrial + block / plan_.parts));
+        if (params_.keepCells)
+          run_.sources[s].trialCells.push_back(sources_[s].judge.JudgedCounts(total.data()));
         run_.sources[s].lastCounts = total;
         std::fill(total.begin(), total.end(), 0u);
       }
@@ -229,6 +270,8 @@ class TRunner {
     } else {
       for (size_t s = 0; s < sources_.size(); ++s) {
         for (const TTrialOutcome& outcome : slot.outcomes[s]) Record(s, outcome);
+        for (TJudgedCounts& judged : slot.judged[s])
+          run_.sources[s].trialCells.push_back(std::move(judged));
         run_.sources[s].lastCounts.swap(slot.counts[s]);
       }
       done_ += Work(block).count;
@@ -247,7 +290,6 @@ class TRunner {
   std::deque<TRunSource>& sources_;
   const TLabControl& control_;
   const TLabParams& params_;
-  const uint64_t k_;  // values (bytes) a sample takes
   const TBlockPlan plan_;
   const size_t ahead_;
   std::vector<TSlot> slots_;
@@ -256,18 +298,9 @@ class TRunner {
   uint32_t done_ = 0;
 };
 
-// The judge of a source's trials; a model the judge cannot take is a bad argument.
-TTrialJudge JudgeOfView(const TLabParams& params, const TValueRange& range) {
-  try {
-    return TTrialJudge(ViewCellModel(params.view, params.bins, range), params.samples);
-  } catch (const std::invalid_argument& error) {
-    throw TLabArgumentError(error.what());
-  }
-}
-
 // What the output says of a source's cells: unequal bins, and merged cells.
 std::vector<std::string> CellNotes(const TLabParams& params, const TValueRange& range,
-                                   const TLabSourceResult& result) {
+                                   uint64_t cells, const TLabSourceResult& result) {
   std::vector<std::string> notes;
   if (result.unequalCells) {
     const TUInt128 q = range.Count() / params.bins;
@@ -275,7 +308,7 @@ std::vector<std::string> CellNotes(const TLabParams& params, const TValueRange& 
                     IntegerText(q + 1) + " of the " + IntegerText(range.Count()) +
                     " values; each cell expects its exact share");
   }
-  if (result.judgedCells < CellCount(params.view, params.bins))
+  if (result.judgedCells < cells)
     notes.push_back(result.name + ": cells expecting fewer than " + std::to_string(kMinExpected) +
                     " samples are merged with the cells after them into " +
                     IntegerText(result.judgedCells) + " groups for the chi-square law");
@@ -292,7 +325,34 @@ TTrialRange SliceTrials(uint32_t T, const TLabSlice& slice) {
 
 const char* VerdictName(TVerdict verdict) { return verdict == TVerdict::Pass ? "pass" : "fail"; }
 
+std::unique_ptr<TLabTest> MakeRunTest(const TLabParams& params, const TValueRange& range) {
+  if (params.test.empty()) return MakeViewTest(params.view, params.bins, range);
+  const TTestInfo* info = FindTest(params.test);
+  if (info == nullptr) throw TLabArgumentError("unknown test '" + params.test + "'");
+  return info->make(TestArgs(*info, params.options), range);
+}
+
 void CheckLabParams(const TLabParams& params, const std::vector<TValueSource*>& sources) {
+  if (!params.test.empty()) {
+    if (params.trials < 1) throw TLabArgumentError("--trials takes an integer from 1");
+    if (params.samples < 1) throw TLabArgumentError("--samples takes an integer from 1");
+    std::vector<size_t> cells;
+    for (TValueSource* source : sources) {
+      const std::unique_ptr<TLabTest> test = MakeRunTest(params, source->Range());
+      cells.push_back(test->Probabilities().size());
+      if (cells.back() > kMaxCells)
+        throw TLabArgumentError(params.test + ": " + std::to_string(cells.back()) +
+                                " cells are more than the " + std::to_string(kMaxCells) +
+                                " a run may have");
+      JudgeOf(*test, params.samples);
+    }
+    if (cells.size() == 2 && cells[0] != cells[1])
+      throw TLabArgumentError("the " + params.test + " test has " + std::to_string(cells[0]) +
+                              " cells for " + sources[0]->Name() + " and " +
+                              std::to_string(cells[1]) + " for " + sources[1]->Name() +
+                              ", whose ranges differ: test them one at a time");
+    return;
+  }
   const TLabViewFacts& view = ViewFacts(params.view);
   if (params.view != TLabView::Bytes && (params.bins < 2 || params.bins > view.maxBins))
     throw TLabArgumentError(std::string("--bins takes an integer from 2 to ") +
@@ -346,30 +406,36 @@ TLabRun RunLab(const TLabParams& given, const std::vector<TValueSource*>& source
   run.params = given;
   if (run.params.view == TLabView::Bytes) run.params.bins = 256;
   const TLabParams& params = run.params;
-  run.cells = CellCount(params.view, params.bins);
   const TTrialRange trials = params.slice ? SliceTrials(params.trials, *params.slice)
                                           : TTrialRange{0, params.trials};
   run.firstTrial = trials.first;
   const unsigned jobs = ResolveJobs(control.jobs);
-  const auto k = static_cast<uint64_t>(ValuesPerSample(params.view));
 
   std::deque<TRunSource> runSources;
   for (size_t s = 0; s < sources.size(); ++s) {
     TRunSource& source = runSources.emplace_back(
-        sources[s], TBinner(params.bins, sources[s]->Range()),
-        JudgeOfView(params, sources[s]->Range()));
-    const uint64_t skip = uint64_t{trials.first} * params.samples * k;
+        sources[s], MakeRunTest(params, sources[s]->Range()), params.samples);
+    const TLabTest& test = *source.test;
+    if (s == 0) run.cells = test.Probabilities().size();
+    const uint64_t skip = uint64_t{trials.first} * params.samples * source.k;
     if (skip > 0) {
-      source.owned = OpenAt(*sources[s], params.view, skip);
+      source.owned = OpenAt(*sources[s], test, skip);
       if (source.owned) {
         source.source = source.owned.get();
-      } else if (const uint64_t got = Skip(*sources[s], params.view, skip); got < skip) {
-        throw ShortInput(params, sources[s]->Name(), got);
+      } else if (const uint64_t got = Skip(*sources[s], test, skip); got < skip) {
+        throw ShortInput(params, test, sources[s]->Name(), got, 0);
+      }
+    } else if (source.k == 0 && trials.first > 0) {  // count the trials before the slice's
+      std::vector<uint32_t> counts(run.cells);
+      for (uint32_t t = 0; t < trials.first; ++t) {
+        const TTrialRead read = test.CountTrial(*sources[s], params.samples, counts.data(), {});
+        source.read += read.units;
+        if (!read.complete) throw ShortInput(params, test, sources[s]->Name(), source.read, t);
       }
     }
-    source.jumps = jobs > 1 && OpenAt(*source.source, params.view, 0) != nullptr;
+    source.jumps = jobs > 1 && source.k > 0 && OpenAt(*source.source, test, 0) != nullptr;
     if (jobs > 1 && !source.jumps && source.source->Seed()) {  // a generator read in order
-      source.owned = ReadAhead(*source.source, params.view == TLabView::Bytes);
+      source.owned = ReadAhead(*source.source, test.ReadsBytes());
       source.source = source.owned.get();
     }
     TLabSourceResult& result = run.sources.emplace_back();
@@ -378,9 +444,10 @@ TLabRun RunLab(const TLabParams& given, const std::vector<TValueSource*>& source
     result.chiSquare.reserve(trials.count);
     result.pValue.reserve(trials.count);
     result.lastCounts.assign(run.cells, 0);
-    result.unequalCells = UnequalBins(params.view, params.bins, sources[s]->Range());
+    result.unequalCells =
+        params.test.empty() && UnequalBins(params.view, params.bins, sources[s]->Range());
     result.judgedCells = source.judge.JudgedCells();
-    result.notes = CellNotes(params, sources[s]->Range(), result);
+    result.notes = CellNotes(params, sources[s]->Range(), run.cells, result);
   }
 
   TRunner runner(run, runSources, trials.count, control, jobs);

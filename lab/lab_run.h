@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "lab/test_catalogue.h"
+#include "lab/trial_judge.h"
 #include "lab/value_source.h"
 #include "lab/views.h"
 #include "platform/extended.h"
@@ -31,12 +33,15 @@ struct TTrialRange {
 TTrialRange SliceTrials(uint32_t T, const TLabSlice& slice);
 
 struct TLabParams {
-  TLabView view = TLabView::Bins;
+  TLabView view = TLabView::Bins;  // when test is empty
+  std::string test;                // a test of the catalogue, or empty for the view
+  TTestArgs options;               // the test's options, every one with its value
   uint32_t bins = 10;        // B, 2 ... 65536; 256 for the bytes view
   uint32_t trials = 100;     // T
   uint64_t samples = 100000; // N per trial
   Extended level = 0.0001L;  // a source fails below it
   std::optional<TLabSlice> slice;  // none: every trial
+  bool keepCells = false;  // keep each trial's judged cells for the output (--detail in JSON)
 };
 
 enum class TVerdict { Pass, Fail };
@@ -56,6 +61,7 @@ struct TLabSourceResult {
   bool unequalCells = false;  // B does not divide the range: cells expect their exact shares
   uint64_t judgedCells = 0;   // the cells, or the groups they were merged into (trial_judge.h)
   std::vector<std::string> notes;  // what the output says about the source's cells
+  std::vector<TJudgedCounts> trialCells;  // with keepCells, per trial done
 };
 
 struct TLabRun {
@@ -81,9 +87,13 @@ struct TLabControl {
   unsigned jobs = 1;
 };
 
-// Checks that the view can take these sources and parameters: B within the view's limits,
-// the bytes view only for sources of 2^8, 2^16, 2^32 or 2^64 values. Throws TLabArgumentError.
+// Checks that the view or test can take these sources and parameters: B within the view's
+// limits, the bytes view only for sources of 2^8, 2^16, 2^32 or 2^64 values, a test's options
+// and the sources' ranges as the test needs them. Throws TLabArgumentError.
 void CheckLabParams(const TLabParams& params, const std::vector<TValueSource*>& sources);
+
+// The run's view or test for a source's range. Throws TLabArgumentError as CheckLabParams.
+std::unique_ptr<TLabTest> MakeRunTest(const TLabParams& params, const TValueRange& range);
 
 // Runs the trials (of the slice, when given), the sources side by side within each trial. Throws TLabArgumentError as
 // CheckLabParams does, and TLabRunError when a source cannot be read to the end ("NAME: input

@@ -7,6 +7,7 @@
 
 #include "lab/exact_number.h"
 #include "lab/lab_errors.h"
+#include "lab/test_catalogue.h"
 
 namespace {
 
@@ -58,10 +59,24 @@ TPart ReadPart(const TLabPart& given) {
   part.slice.count = Get<uint32_t>(part, slice, "count");
   part.sliceTrials = Get<uint32_t>(part, slice, "trials");
   TLabParams& p = part.run.params;
-  const std::optional<TLabView> view = ParseView(Get<std::string>(part, document, "view"));
-  if (!view) Refuse(part.name + ": unknown view");
-  p.view = *view;
-  p.bins = Get<uint32_t>(part, document, "bins");
+  if (document.contains("test")) {
+    p.test = Get<std::string>(part, document, "test");
+    const TTestInfo* test = FindTest(p.test);
+    if (test == nullptr) Refuse(part.name + ": unknown test");
+    std::map<std::string, Extended> options;
+    for (const TTestOption& option : test->options)
+      options[option.name] = Get<double>(part, Field(part, document, "options"), option.name.c_str());
+    try {
+      p.options = TestArgs(*test, options);
+    } catch (const TLabArgumentError& error) {
+      Refuse(part.name + ": " + error.what());
+    }
+  } else {
+    const std::optional<TLabView> view = ParseView(Get<std::string>(part, document, "view"));
+    if (!view) Refuse(part.name + ": unknown view");
+    p.view = *view;
+    p.bins = Get<uint32_t>(part, document, "bins");
+  }
   p.trials = Get<uint32_t>(part, document, "trials");
   p.samples = Get<uint64_t>(part, document, "samples");
   p.level = Exact(part, Get<std::string>(part, document, "level_exact"));
@@ -82,6 +97,16 @@ TPart ReadPart(const TLabPart& given) {
       source.chiSquare.push_back(Exact(part, x));
     for (const std::string& x : Get<std::vector<std::string>>(part, exact, "p_value"))
       source.pValue.push_back(Exact(part, x));
+    if (entry.contains("trial_cells")) {
+      for (const json& trial : Field(part, entry, "trial_cells")) {
+        TJudgedCounts& judged = source.trialCells.emplace_back();
+        judged.observed = Get<std::vector<uint64_t>>(part, trial, "observed");
+        for (const double e : Get<std::vector<double>>(part, trial, "expected"))
+          judged.expected.push_back(e);
+      }
+      if (source.trialCells.size() != part.sliceTrials)
+        Refuse(part.name + ": " + source.name + " has not the cells of every trial of the slice");
+    }
     if (source.chiSquare.size() != part.sliceTrials || source.pValue.size() != part.sliceTrials)
       Refuse(part.name + ": " + source.name + " has not one result per trial of the slice");
   }
@@ -110,7 +135,12 @@ void CheckSameRun(const TPart& first, const TPart& part) {
     Refuse(part.name + " and " + first.name + " are parts of different runs: their " + what +
            " differ (" + y + ", " + x + ")");
   };
-  if (a.view != b.view) differ("views", ViewName(a.view), ViewName(b.view));
+  const auto what = [](const TLabParams& q) { return q.test.empty() ? ViewName(q.view) : q.test; };
+  if (a.test != b.test || (a.test.empty() && a.view != b.view))
+    differ("views or tests", what(a), what(b));
+  if (a.options != b.options)
+    differ("test options", TestOptionsText(*FindTest(a.test), a.options),
+           TestOptionsText(*FindTest(b.test), b.options));
   if (a.bins != b.bins) differ("bins", std::to_string(a.bins), std::to_string(b.bins));
   if (a.trials != b.trials) differ("trials", std::to_string(a.trials), std::to_string(b.trials));
   if (a.samples != b.samples)
@@ -156,6 +186,7 @@ TLabRun MergeLabParts(const std::vector<TLabPart>& given) {
   for (TLabSourceResult& source : run.sources) {
     source.chiSquare.clear();
     source.pValue.clear();
+    source.trialCells.clear();
   }
   for (const auto& [index, part] : byIndex)
     for (size_t s = 0; s < run.sources.size(); ++s) {
@@ -163,6 +194,7 @@ TLabRun MergeLabParts(const std::vector<TLabPart>& given) {
       TLabSourceResult& to = run.sources[s];
       to.chiSquare.insert(to.chiSquare.end(), from.chiSquare.begin(), from.chiSquare.end());
       to.pValue.insert(to.pValue.end(), from.pValue.begin(), from.pValue.end());
+      to.trialCells.insert(to.trialCells.end(), from.trialCells.begin(), from.trialCells.end());
     }
   run.trialsDone = run.params.trials;
   for (TLabSourceResult& source : run.sources) JudgeSource(source, run.params.level);

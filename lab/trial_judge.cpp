@@ -27,9 +27,14 @@ constexpr long double kAtomTolerance = 1e-25L;
 // judged by the law of equal cells.
 constexpr long double kNearlyEqual = 1e-6L;
 
-TQuad ShareProduct(const std::vector<TShare>& shares) {
+// The probability of each cell of a class: its product of shares, or its given probability.
+TQuad CellProbability(const TCellClass& c) {
+  if (c.shares.empty()) {
+    if (!(c.probability > 0)) throw std::invalid_argument("a cell's probability is 0");
+    return static_cast<TQuad>(c.probability);
+  }
   TQuad p = 1;
-  for (const TShare& share : shares) {
+  for (const TShare& share : c.shares) {
     if (share.whole == 0 || share.part == 0)
       throw std::invalid_argument("a cell's probability has a share of 0 or over 0");
     TQuad q = static_cast<TQuad>(share.part) / static_cast<TQuad>(share.whole);
@@ -349,9 +354,11 @@ TTrialJudge::TTrialJudge(const TCellModel& model, uint64_t N) : impl_(std::make_
   if (model.classes.empty()) throw std::invalid_argument("a cell model needs one class at least");
   std::vector<TClassLaw> cellClasses;
   TQuad total = 0;
+  bool given = false;  // a class's probability given rather than exact
   for (const TCellClass& c : model.classes) {
     if (c.cells == 0) throw std::invalid_argument("a class of cells has no cells");
-    const TQuad p = ShareProduct(c.shares);
+    const TQuad p = CellProbability(c);
+    given = given || c.shares.empty();
     cellClasses.push_back({c.cells, p, static_cast<TQuad>(c.cells) * p});
     total += cellClasses.back().P;
   }
@@ -366,7 +373,13 @@ TTrialJudge::TTrialJudge(const TCellModel& model, uint64_t N) : impl_(std::make_
         throw std::invalid_argument("a class's cells do not match the cells of that class");
   }
   const TQuad gap = total > 1 ? total - 1 : 1 - total;
-  if (gap > static_cast<TQuad>(1e-24L)) throw std::invalid_argument("the cells' probabilities do not sum to 1");
+  if (gap > static_cast<TQuad>(given ? 1e-15L : 1e-24L))
+    throw std::invalid_argument("the cells' probabilities do not sum to 1");
+  if (given)
+    for (TClassLaw& c : cellClasses) {
+      c.p /= total;
+      c.P = static_cast<TQuad>(c.cells) * c.p;
+    }
   const uint64_t cells = model.Cells();
   if (cells < 2) throw std::invalid_argument("a trial needs two cells at least");
 
@@ -409,6 +422,22 @@ TTrialJudge& TTrialJudge::operator=(TTrialJudge&&) noexcept = default;
 
 TTrialMethod TTrialJudge::Method() const { return impl_->method; }
 uint64_t TTrialJudge::JudgedCells() const { return impl_->judgedCells; }
+
+TJudgedCounts TTrialJudge::JudgedCounts(const uint32_t* counts) const {
+  const TImpl& m = *impl_;
+  TJudgedCounts judged;
+  for (uint64_t j = 0; j < m.judgedCells; ++j) {
+    uint64_t observed = counts[j];
+    if (!m.groupStart.empty()) {
+      observed = 0;
+      for (uint64_t c = m.groupStart[j]; c < m.groupStart[j + 1]; ++c) observed += counts[c];
+    }
+    const TClassLaw& law = m.classes[m.classOf.empty() ? 0 : m.classOf[j]];
+    judged.observed.push_back(observed);
+    judged.expected.push_back(static_cast<Extended>(static_cast<TQuad>(m.N) * law.p));
+  }
+  return judged;
+}
 
 TTrialOutcome TTrialJudge::operator()(const uint32_t* counts, uint64_t key) const {
   const TImpl& m = *impl_;

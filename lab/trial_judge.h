@@ -49,10 +49,13 @@ struct TShare {
   uint32_t power = 1;
 };
 
-// Cells of one probability: how many, and the probability of each, the product of shares.
+// Cells of one probability: how many, and the probability of each, the product of shares; or,
+// without shares, `probability` as a test's law computes it (to Extended's precision: a model
+// with such classes must sum to 1 within 1e-15 and is scaled to sum to 1 exactly).
 struct TCellClass {
   uint64_t cells = 0;
   std::vector<TShare> shares;
+  Extended probability = 0;
 };
 
 // The cells of a trial: the classes, and the class of each cell (empty when there is one class).
@@ -76,6 +79,13 @@ struct TTrialOutcome {
 
 enum class TTrialMethod { Exact, Binomial, ChiSquare };
 
+// A trial's cells as judged: the observed and expected counts of each cell, or of each group
+// of merged cells.
+struct TJudgedCounts {
+  std::vector<uint64_t> observed;
+  std::vector<Extended> expected;
+};
+
 class TTrialJudge {
  public:
   // Prepares the judgement of trials of N samples. Throws std::invalid_argument when the
@@ -89,6 +99,9 @@ class TTrialJudge {
   // X^2 of the counts (Cells() entries summing to N) and the trial's probability, its ties
   // split by TrialUniform(key) (key = RandomisationKey(name) + t for trial t).
   TTrialOutcome operator()(const uint32_t* counts, uint64_t key) const;
+
+  // The judged cells of the counts: what X^2 is the sum over.
+  TJudgedCounts JudgedCounts(const uint32_t* counts) const;
 
   TTrialMethod Method() const;
   // The cells after merging, and the degrees of freedom of the chi-square law (cells - 1).
