@@ -1,7 +1,7 @@
-// Division of long magnitudes by Newton's reciprocal. The reciprocal floor(B^L / w) is built
-// from the reciprocal of w's top half at half the precision and one Newton step, x := x +
-// x (B^L - w x) / B^L, then made exact by its remainder; the quotient is the dividend's top
-// groups times the reciprocal of the divisor's top groups, made exact by the remainder. Each
+// Division of long magnitudes by Newton's reciprocal. The reciprocal floor(B^L / w), to within a
+// few units, is built from the reciprocal of w's top half at half the precision and one
+// Newton step, x := x + x (B^L - w x) / B^L; the quotient is the dividend's top groups times
+// the reciprocal of the divisor's top groups, made exact by the remainder. Each
 // level costs a few products, so with the transform products the division grows about as a
 // product does.
 
@@ -44,7 +44,8 @@ void Correct(TInteger& x, TInteger& e, const TInteger& w) {
   }
 }
 
-// floor(B^L / w) for positive trimmed w of t groups and L >= t.
+// About floor(B^L / w), a few units either way, for positive trimmed w of t groups and
+// L >= t.
 TInteger Reciprocal(const TInteger& w, size_t L) {
   const size_t t = w.fDigits.size();
   const size_t k = L - t + 1;  // the groups of the result, at most
@@ -58,23 +59,30 @@ TInteger Reciprocal(const TInteger& w, size_t L) {
     return x;
   }
   // The reciprocal of w's top th groups at kh groups of precision, scaled up to k groups,
-  // is good to about kh groups; the Newton step doubles that.
+  // is good to about kh groups; the Newton step x := x + x e / B^L, e = B^L - w x, doubles
+  // that. Its correction term has about k - kh groups, so the top m groups of x and of e give
+  // it to within a unit or two.
   const size_t kh = k / 2 + 2;
   const size_t th = std::min(t, kh + 1);
   x = Reciprocal(GroupRange(w, t - th, th), kh + th - 1);
   ShiftUp(x, k - kh);
   TInteger product = w;
   product.Mult(x);
-  e.Subtract(product);  // B^L - w x
-  product = x;
-  product.Mult(e);
-  ShiftDown(product, L);
-  x.Add(product);
-  e = PowerOfBase(L, w.Base);
-  product = w;
-  product.Mult(x);
   e.Subtract(product);
-  Correct(x, e, w);
+  if (e.IsZero()) return x;
+  const size_t m = k - kh + 3;
+  const size_t dx = x.fDigits.size() > m ? x.fDigits.size() - m : 0;
+  const size_t de = e.fDigits.size() > m ? e.fDigits.size() - m : 0;
+  product = GroupRange(x, dx, m);
+  TInteger top = GroupRange(e, de, m);
+  top.SetSign(e.Sign);
+  product.Mult(top);
+  if (dx + de <= L) {
+    ShiftDown(product, L - dx - de);
+  } else {
+    ShiftUp(product, dx + de - L);
+  }
+  x.Add(product);
   return x;
 }
 

@@ -77,6 +77,20 @@ inline void EnterFileName(QFileDialog* dialog, const QString& path) {
   QTest::keyClick(name, Qt::Key_Return);
 }
 
+// Makes the window the active one and waits until it is. Asks again while it is not: without a
+// window manager the X server drops a focus request that races a dialog's closing, which a loaded
+// machine makes likely.
+inline bool ActivateWindow(QWidget* window) {
+  for (int attempt = 0; attempt < 10; ++attempt) {
+    QCoreApplication::processEvents();
+    window->raise();
+    window->activateWindow();
+    QApplication::setActiveWindow(window);
+    if (QTest::qWaitForWindowActive(window, 2000)) return true;
+  }
+  return false;
+}
+
 // Sends widget the context menu event of a right click at the point.
 inline void RightClick(QWidget* widget, QPoint at) {
   QContextMenuEvent event(QContextMenuEvent::Mouse, at, widget->mapToGlobal(at));

@@ -195,7 +195,7 @@ TEST(CliLab, BadArgumentsSayWhatWithStatusTwo) {
        "--bins takes an integer from 2 to 256 for the triples view"},
       {{"test", "bytes", "randu@1"},
        "the bytes view needs a source whose values cover 2^8, 2^16, 2^32 or 2^64 values "
-       "exactly, and randu@1 gives 1..2147483647"},
+       "exactly, or one less of 16, 32 or 64 bits, and randu@1 gives 1..2147483647"},
       {{"test", "bins", "--trials", "0", "mt19937@1"}, "--trials takes an integer from 1 to 1000000"},
       {{"test", "bins", "--samples", "x", "mt19937@1"}, "--samples takes an integer from 1"},
       {{"test", "bins", "--level", "0.7", "mt19937@1"}, "--level takes a number between 0 and 0.5"},

@@ -81,6 +81,11 @@ function(rngchisq_gui_test target)
       endif()
       set_tests_properties(${test} PROPERTIES LABELS gui-${platform}
         ENVIRONMENT "${environment}")
+      # One X server at a time: xvfb-run -a picks its display number by looking for a free
+      # one, which two servers starting together can both take.
+      if(platform STREQUAL xvfb)
+        set_tests_properties(${test} PROPERTIES RESOURCE_LOCK xvfb)
+      endif()
     endforeach()
   endforeach()
 endfunction()

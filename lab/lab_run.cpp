@@ -369,10 +369,10 @@ void CheckLabParams(const TLabParams& params, const std::vector<TValueSource*>& 
     return;
   }
   for (TValueSource* source : sources)
-    if (source->Range().WholeBits() == 0)
+    if (source->Range().ByteBits() == 0)
       throw TLabArgumentError("the bytes view needs a source whose values cover 2^8, 2^16, "
-                              "2^32 or 2^64 values exactly, and " + source->Name() +
-                              " gives " + RangeText(source->Range()));
+                              "2^32 or 2^64 values exactly, or one less of 16, 32 or 64 bits, "
+                              "and " + source->Name() + " gives " + RangeText(source->Range()));
 }
 
 void JudgeSource(TLabSourceResult& result, Extended level) {

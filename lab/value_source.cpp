@@ -8,8 +8,16 @@ int TValueRange::WholeBits() const {
   return 0;
 }
 
+int TValueRange::ByteBits() const {
+  for (int k : {8, 16, 32, 64}) {
+    const TUInt128 all = TUInt128{1} << k;
+    if (Count() == all || (k > 8 && Count() == all - 1)) return k;
+  }
+  return 0;
+}
+
 size_t TValueSource::NextBytes(const uint8_t*& data, size_t max) {
-  const int width = Range().WholeBits() / 8;
+  const int width = Range().ByteBits() / 8;
   if (width == 0 || max == 0) return 0;
   if (bytesBegin_ == bytes_.size()) {
     constexpr size_t kBlock = 4096;
@@ -31,7 +39,7 @@ size_t TValueSource::NextBytes(const uint8_t*& data, size_t max) {
 std::unique_ptr<TValueSource> TValueSource::OpenAtValue(uint64_t) const { return nullptr; }
 
 std::unique_ptr<TValueSource> TValueSource::OpenAtByte(uint64_t bytes) const {
-  const int width = Range().WholeBits() / 8;
+  const int width = Range().ByteBits() / 8;
   if (width == 0) return nullptr;
   std::unique_ptr<TValueSource> source = OpenAtValue(bytes / static_cast<uint64_t>(width));
   if (source) SkipBytes(*source, bytes % static_cast<uint64_t>(width));

@@ -21,8 +21,12 @@ struct TValueRange {
 
   TInt128 Max() const { return min + span; }
   TUInt128 Count() const { return TUInt128{span} + 1; }
-  // k when R = 2^k for k = 8, 16, 32 or 64, else 0: the sources the bytes view accepts.
+  // k when R = 2^k for k = 8, 16, 32 or 64, else 0.
   int WholeBits() const;
+  // k when the offsets split into k / 8 whole bytes: R = 2^k for k = 8, 16, 32 or 64, or
+  // R = 2^k - 1 for k = 16, 32 or 64 (ranges 0 ... 2^k - 2 and 1 ... 2^k - 1: the all-ones
+  // offset missing); else 0. The sources the bytes view accepts.
+  int ByteBits() const;
 };
 
 class TValueSource {

@@ -9,6 +9,17 @@ bool UnequalBins(TLabView view, uint32_t B, const TValueRange& range) {
 TCellModel ViewCellModel(TLabView view, uint32_t B, const TValueRange& range) {
   const int digits = ViewFacts(view).binDigits;
   TCellModel model;
+  const int k = range.ByteBits();
+  if (digits == 0 && range.Count() != TUInt128{1} << k) {
+    // Offsets 0 ... 2^k - 2: each byte value is 2^(k - 8) of them at every position, 0xFF one
+    // fewer (the missing all-ones offset).
+    const TUInt128 R = range.Count(), share = TUInt128{1} << (k - 8);
+    model.classes.push_back({255, {{share, R, 1}}});
+    model.classes.push_back({1, {{share - 1, R, 1}}});
+    model.classOf.assign(256, 0);
+    model.classOf[255] = 1;
+    return model;
+  }
   if (digits == 0 || !UnequalBins(view, B, range)) {
     const TUInt128 R = digits == 0 ? 256 : range.Count();
     const TUInt128 width = digits == 0 ? 1 : R / B;

@@ -10,6 +10,7 @@
 #include "lab/generators.h"
 #include "lab/lab_run.h"
 #include "lab/lab_testing.h"
+#include "lab/tests/tests_testing.h"
 #include "lab/sources.h"
 
 namespace {
@@ -195,6 +196,24 @@ TEST(LabViews, BytesOfAStreamAreEveryByteOfTheFile) {
       for (uint8_t b : bytes) ++counts[b];
       EXPECT_EQ(run.sources[0].lastCounts, counts) << "word " << word << " length " << length;
     }
+}
+
+TEST(BytesView, TakesRangesOneShortOfWholeBytesWithTheMissingValuesShares) {
+  // Every offset of 0 ... 2^16 - 2 once: each byte value 256 times at each position, 0xFF 255
+  // times; the exact shares make the chi-square 0, equal shares would not.
+  std::vector<uint64_t> all(65535);
+  for (uint64_t u = 0; u < all.size(); ++u) all[u] = u;
+  for (const TValueRange range : {TValueRange{0, 65534}, TValueRange{1, 65534}}) {
+    TListSource source(range, all);
+    const TLabRun run = RunLab(Params(TLabView::Bytes, 256, 1, 2 * 65535), {&source});
+    EXPECT_NEAR(static_cast<double>(run.sources[0].chiSquare[0]), 0, 1e-12);
+    EXPECT_EQ(run.sources[0].lastCounts[255], 2u * 255);
+    EXPECT_EQ(run.sources[0].lastCounts[0], 2u * 256);
+  }
+  // The full-period LCGs of 1 ... 2^32 - 1 keep their low bits: the bytes view fails them.
+  const auto transputer = OpenGenerator("transputer", 1);
+  EXPECT_EQ(RunLab(Params(TLabView::Bytes, 256, 10, 100000), {transputer.get()}).sources[0].verdict,
+            TVerdict::Fail);
 }
 
 }  // namespace

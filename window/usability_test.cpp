@@ -271,8 +271,7 @@ class TUsabilityTest : public QObject {
 
   // Fault 8: the documentation's picture fits the window's width; Esc closes it; F1 opens it.
   void theDocumentationFitsItsPictureAndClosesOnEsc() {
-    form->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    QVERIFY(ActivateWindow(form.get()));
     QTest::keyClick(form.get(), Qt::Key_F1);
     TDocumentationWindow* doc = form->DocumentationWnd;
     QVERIFY(QTest::qWaitForWindowExposed(doc));

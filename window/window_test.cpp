@@ -113,9 +113,7 @@ class TWindowTest : public QObject {
   }
 
   void Activate() {
-    form->activateWindow();
-    QApplication::setActiveWindow(form);
-    QVERIFY(QTest::qWaitForWindowActive(form));
+    QVERIFY(ActivateWindow(form));
   }
 
   void TypeInto(TSpinEdit* edit, const QString& text) {
