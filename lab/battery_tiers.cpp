@@ -52,8 +52,8 @@ std::unique_ptr<TLabTest> MakeBatteryTest(const TBatteryTest& test, const TValue
     params.view = *view;
     const auto bins = test.options.find("bins");
     params.bins = bins == test.options.end() ? 256 : static_cast<uint32_t>(bins->second);
-    if (range.Count() < params.bins)
-      throw TLabArgumentError("more bins than values");  // a bin would hold no value
+    if (*view == TLabView::Bytes ? range.ByteBits() == 0 : range.Count() < params.bins)
+      throw TLabArgumentError("the view cannot take the range");  // no bytes, or empty bins
   } else {
     params.test = test.test;
     params.options = test.options;

@@ -38,8 +38,8 @@ class TBlockValues final : public TValueSource {
   TValueRange range_;
 };
 
-// Bytes of the raw output of a value of a range of 2^8, 2^16, 2^32 or 2^64 values, else 0.
-uint64_t WordBytes(const TValueRange& range) { return static_cast<uint64_t>(range.WholeBits() / 8); }
+// Bytes of the raw output of a value of a range of whole bytes (or one short), else 0.
+uint64_t WordBytes(const TValueRange& range) { return static_cast<uint64_t>(range.ByteBits() / 8); }
 
 }  // namespace
 
