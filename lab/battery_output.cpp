@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr size_t kTestWidth = 9, kOptionsWidth = 14, kStatisticWidth = 16, kPWidth = 24,
+constexpr size_t kTestWidth = 14, kOptionsWidth = 38, kStatisticWidth = 16, kPWidth = 24,
                  kVerdictWidth = 9, kLengthWidth = 10;
 
 std::string TestText(const TBatteryTest& test) {

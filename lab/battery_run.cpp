@@ -1,6 +1,7 @@
 #include "lab/battery_run.h"
 
 #include <algorithm>
+#include <future>
 #include <memory>
 
 #include "lab/holm.h"
@@ -10,7 +11,6 @@
 #include "parallel/jobs.h"
 #include "platform/interrupt.h"
 #include "lab/trial_judge.h"
-#include "lab/view_cells.h"
 
 namespace {
 
@@ -24,8 +24,8 @@ struct TJudgement {
 
 // One test's counts judged as one trial against the exact probabilities of its cells (cells
 // expecting few samples merged); `trial` picks the trial's fixed uniform for discrete laws.
-TJudgement JudgeCounts(const TBatteryTest& test, const TValueRange& range,
-                       const std::vector<uint64_t>& counts, uint64_t trial) {
+TJudgement JudgeCounts(const TLabTest& test, const std::vector<uint64_t>& counts,
+                       uint64_t trial) {
   uint64_t N = 0;
   std::vector<uint32_t> narrow(counts.size());
   for (size_t c = 0; c < counts.size(); ++c) {
@@ -35,7 +35,7 @@ TJudgement JudgeCounts(const TBatteryTest& test, const TValueRange& range,
   }
   if (N == 0) return {false, 0, 0, 1};
   try {
-    const TTrialJudge judge(ViewCellModel(test.view, test.bins, range), N);
+    const TTrialJudge judge(test.CellModel(), N);
     const TTrialOutcome outcome = judge(narrow.data(), trial);
     return {true, N, outcome.chiSquare, outcome.pValue};
   } catch (const std::invalid_argument&) {
@@ -67,18 +67,22 @@ Extended BothTails(Extended p) { return 2 * std::min(p, 1 - p); }
 // The trial number of a test at a length (its retest's is one more), for the judge's uniform.
 uint64_t TrialOf(size_t length, size_t tests, size_t test) { return 2 * (length * tests + test); }
 
-TBatterySourceLength JudgeLength(const TSourceRun& s, const std::vector<TBatteryTest>& tests,
-                                 size_t length, Extended alpha) {
+TBatterySourceLength JudgeLength(const TSourceRun& s, size_t length, Extended alpha) {
   TBatterySourceLength result;
   std::vector<Extended> p;
   std::vector<size_t> index;
+  // The tests are judged side by side: an exact law over few samples takes a while.
+  std::vector<std::future<TJudgement>> judged;
+  for (size_t t = 0; t < s.total.size(); ++t)
+    judged.push_back(std::async(s.applies[t] ? std::launch::async : std::launch::deferred, [&, t] {
+      return JudgeCounts(s.counts->Test(t), s.total[t], TrialOf(length, s.total.size(), t));
+    }));
   for (size_t t = 0; t < s.total.size(); ++t) {
     TBatteryTestResult& test = result.tests.emplace_back();
     test.applies = s.applies[t];
     test.judged = test.applies;
     if (!test.applies) continue;
-    const TJudgement j = JudgeCounts(tests[t], s.source->Range(), s.total[t],
-                                     TrialOf(length, tests.size(), t));
+    const TJudgement j = judged[t].get();
     test.samples = j.samples;
     test.statistic = j.statistic;
     test.pValue = j.pValue;
@@ -106,15 +110,16 @@ bool HasRetests(const TBatterySourceLength& result) {
 }
 
 // Holm's second step: the retests of the suspicious tests on the fresh counts.
-void JudgeRetests(TBatterySourceLength& result, const std::vector<TBatteryTest>& tests,
-                  const TValueRange& range, const std::vector<std::vector<uint64_t>>& fresh,
-                  size_t length, Extended alpha) {
+void JudgeRetests(TBatterySourceLength& result, const TStreamCounts& counts,
+                  const std::vector<std::vector<uint64_t>>& fresh, size_t length,
+                  Extended alpha) {
   std::vector<Extended> p;
   std::vector<size_t> index;
   for (size_t t = 0; t < result.tests.size(); ++t) {
     TBatteryTestResult& test = result.tests[t];
     if (!test.retested) continue;
-    const TJudgement j = JudgeCounts(tests[t], range, fresh[t], TrialOf(length, tests.size(), t) + 1);
+    const TJudgement j = JudgeCounts(counts.Test(t), fresh[t],
+                                     TrialOf(length, result.tests.size(), t) + 1);
     if (!j.judged) {
       result.retestMissing = true;
       continue;
@@ -217,7 +222,7 @@ class TBatteryRunner {
       Stop(index);
       return;
     }
-    s.results[i] = JudgeLength(s, run_.params.tier->tests, i, run_.lengthLevel / 2);
+    s.results[i] = JudgeLength(s, i, run_.lengthLevel / 2);
     if (HasRetests(*s.results[i])) {
       s.pending = i;
       return;
@@ -231,8 +236,7 @@ class TBatteryRunner {
     TSourceRun& s = sources_[index];
     const size_t i = *s.pending;
     s.pending.reset();
-    JudgeRetests(*s.results[i], run_.params.tier->tests, s.source->Range(), s.segment, i,
-                 run_.lengthLevel / 2);
+    JudgeRetests(*s.results[i], *s.counts, s.segment, i, run_.lengthLevel / 2);
     s.settled = i + 1;
     if (s.results[i]->verdict == TVerdict::Fail) Fail(index, i);
   }

@@ -14,6 +14,7 @@
 #include "lab/lab_testing.h"
 #include "lab/stream_counts.h"
 #include "lab/streams.h"
+#include "lab/bit_window.h"
 
 namespace {
 
@@ -50,7 +51,7 @@ std::vector<uint64_t> Bits(size_t n, int64_t excess, uint64_t seed) {
 const TValueRange kBit{0, 1};
 
 // A tier of one test: one bit into two bins, 64 KiB (65536 values of one byte each).
-const TBatteryTier kBitTier{"bit", "one bit", 65536, {{TLabView::Bins, 2}}};
+const TBatteryTier kBitTier{"bit", "one bit", 65536, {{"bins", {{"bins", 2}}, std::nullopt}}};
 
 // The excess of zeros in n bits that gives chi-square x: 4 d^2 / n = x.
 int64_t ExcessFor(size_t n, double chiSquare) {
@@ -75,57 +76,60 @@ TEST(Holm, RejectsStepDownWhileBelowAlphaOverRemaining) {
   for (const TCase& c : cases) EXPECT_EQ(HolmRejects(c.p, c.alpha), c.rejected);
 }
 
-// The counts of each test of the quick tier over the first `values` values, counted one view
-// at a time by the views' own trial count on a fresh source.
-std::vector<std::vector<uint32_t>> ViewCounts(const std::string& name, uint64_t values) {
-  std::vector<std::vector<uint32_t>> counts;
-  for (const TBatteryTest& test : FindBatteryTier("quick")->tests) {
-    const std::unique_ptr<TValueSource> source = OpenGenerator(name, 7);
-    counts.emplace_back(CellCount(test.view, test.bins));
-    const uint64_t samples = test.view == TLabView::Bytes
-                                 ? values * static_cast<uint64_t>(source->Range().WholeBits() / 8)
-                                 : values / static_cast<uint64_t>(ValuesPerSample(test.view));
-    CountTrial(*source, test.view, TBinner(test.bins, source->Range()), samples,
-               counts.back().data());
-  }
-  return counts;
+// The totals of every test of the quick tier over the first `ends.back()` values, counted in
+// stretches up to each of the ends.
+std::vector<std::vector<uint64_t>> StreamTotals(const std::string& name, unsigned jobs,
+                                                const std::vector<uint64_t>& ends, bool jumps) {
+  const std::vector<TBatteryTest>& tests = FindBatteryTier("quick")->tests;
+  const std::unique_ptr<TValueSource> source = OpenGenerator(name, 7);
+  TStreamCounts counts(*source, tests, jobs);
+  EXPECT_EQ(counts.Jumps(), jumps);
+  std::vector<std::vector<uint64_t>> totals;
+  for (size_t t = 0; t < tests.size(); ++t) totals.emplace_back(counts.Cells(t));
+  for (uint64_t end : ends)
+    EXPECT_TRUE(counts.CountTo(end, std::vector<bool>(tests.size(), true), totals, {}));
+  EXPECT_EQ(counts.Position(), ends.back());
+  return totals;
 }
 
-TEST(StreamCounts, EveryTestSeesTheSameValuesAsItsViewAloneInAnyStretchesOnAnyWorkers) {
+TEST(StreamCounts, EveryTestSeesTheSameValuesAsItsOwnTrialInAnyStretchesOnAnyWorkers) {
   const std::vector<TBatteryTest>& tests = FindBatteryTier("quick")->tests;
-  // Stretch ends that cut pairs and triples and blocks anywhere.
+  // Stretch ends that cut samples and blocks anywhere.
   const std::vector<uint64_t> ends = {1, 5, 262145, 262147, 800001, 1000003};
   for (const std::string name : {"pcg64", "mt19937"}) {  // jumps ahead; read in order
-    const std::vector<std::vector<uint32_t>> expected = ViewCounts(name, ends.back());
-    for (unsigned jobs : {1u, 4u}) {
-      const std::unique_ptr<TValueSource> source = OpenGenerator(name, 7);
-      TStreamCounts counts(*source, tests, jobs);
-      EXPECT_EQ(counts.Jumps(), jobs > 1 && name == "pcg64");
-      std::vector<std::vector<uint64_t>> totals;
-      for (size_t t = 0; t < tests.size(); ++t) totals.emplace_back(counts.Cells(t));
-      for (uint64_t end : ends)
-        ASSERT_TRUE(counts.CountTo(end, std::vector<bool>(tests.size(), true), totals, {}));
-      EXPECT_EQ(counts.Position(), ends.back());
-      for (size_t t = 0; t < tests.size(); ++t) {
-        EXPECT_EQ(std::vector<uint64_t>(expected[t].begin(), expected[t].end()), totals[t])
-            << name << " jobs " << jobs << " test " << t;
-        EXPECT_EQ(counts.Samples(t, ends.back()),
-                  std::accumulate(totals[t].begin(), totals[t].end(), uint64_t{0}));
-      }
+    const std::vector<std::vector<uint64_t>> one = StreamTotals(name, 1, ends, false);
+    EXPECT_EQ(StreamTotals(name, 4, ends, name == "pcg64"), one) << name;
+    for (size_t t = 0; t < tests.size(); ++t) {
+      // A test of a fixed number of values a sample counts what its own trial counts.
+      const std::unique_ptr<TValueSource> probe = OpenGenerator(name, 7);
+      const TValueRange range = *BatteryTestRange(tests[t], probe->Range());
+      const std::unique_ptr<TLabTest> test = MakeBatteryTest(tests[t], range);
+      if (test->UnitsPerSample() == 0 || tests[t].share > 1) continue;
+      std::unique_ptr<TValueSource> fresh = OpenGenerator(name, 7);
+      if (tests[t].bits) fresh = OpenBitWindow(std::move(fresh), *tests[t].bits);
+      const uint64_t units =
+          ends.back() * (test->ReadsBytes() ? static_cast<uint64_t>(range.WholeBits() / 8) : 1);
+      std::vector<uint32_t> expected(test->Probabilities().size());
+      test->CountTrial(*fresh, units / test->UnitsPerSample(), expected.data(), {});
+      EXPECT_EQ(std::vector<uint64_t>(expected.begin(), expected.end()), one[t])
+          << name << " " << BatteryTestName(tests[t]) << " " << BatteryTestOptions(tests[t]);
     }
   }
 }
 
 TEST(StreamCounts, AViewThatCannotTakeTheSourceDoesNotApplyAndAnEndedInputSaysWhere) {
   TListSource source(std::vector<uint64_t>(1000, 3), TValueRange{0, 5});  // six values: no bytes
-  const std::vector<TBatteryTest> tests = {{TLabView::Bins, 6}, {TLabView::Bins, 7},
-                                           {TLabView::Bytes, 256}};
+  const std::vector<TBatteryTest> tests = {{"bins", {{"bins", 6}}, std::nullopt},
+                                           {"bins", {{"bins", 7}}, std::nullopt},
+                                           {"bytes", {}, std::nullopt},
+                                           {"weight", {}, TBitWindow{0, 3}}};
   TStreamCounts counts(source, tests, 1);
   EXPECT_TRUE(counts.Applies(0));
   EXPECT_FALSE(counts.Applies(1));  // a bin would hold no value
   EXPECT_FALSE(counts.Applies(2));
-  std::vector<std::vector<uint64_t>> totals = {std::vector<uint64_t>(6), {}, {}};
-  EXPECT_FALSE(counts.CountTo(5000, {true, false, false}, totals, {}));
+  EXPECT_FALSE(counts.Applies(3));  // no bit window of six values
+  std::vector<std::vector<uint64_t>> totals = {std::vector<uint64_t>(6), {}, {}, {}};
+  EXPECT_FALSE(counts.CountTo(5000, {true, false, false, false}, totals, {}));
   EXPECT_EQ(counts.Position(), 1000u);
   EXPECT_EQ(totals[0][3], 1000u);
 }
@@ -233,7 +237,7 @@ TEST(Battery, ASuspiciousPWithoutFreshDataIsJudgedOnItsFirstCount) {
 
 TEST(Battery, AFitTooGoodFailsAsOneTooBad) {
   // 0 ... 255 over and over: every bin holds exactly its share.
-  const TBatteryTier tier{"even", "bytes into 256 bins", 65536, {{TLabView::Bins, 256}}};
+  const TBatteryTier tier{"even", "bytes into 256 bins", 65536, {{"bins", {{"bins", 256}}, std::nullopt}}};
   std::vector<uint64_t> values(65536);
   for (size_t i = 0; i < values.size(); ++i) values[i] = i % 256;
   TListSource source(values, TValueRange{0, 255});
@@ -245,7 +249,7 @@ TEST(Battery, AFitTooGoodFailsAsOneTooBad) {
 }
 
 TEST(Battery, FewSamplesACellAreJudgedByTheExactLawOrOnMergedCells) {
-  const TBatteryTier tier{"fine", "16-bit values", 16, {{TLabView::Bins, 65536}}};
+  const TBatteryTier tier{"fine", "16-bit values", 16, {{"bins", {{"bins", 65536}}, std::nullopt}}};
   uint64_t seed = 9;
   std::vector<uint64_t> values(1 << 16);
   for (uint64_t& v : values) v = SplitMix64(seed) >> 48;
@@ -264,7 +268,7 @@ TEST(Battery, FewSamplesACellAreJudgedByTheExactLawOrOnMergedCells) {
 }
 
 TEST(Battery, RefusesASourceNoTestTakesAndAnInputShorterThanTheFirstLength) {
-  const TBatteryTier bytesTier{"b", "bytes", 4096, {{TLabView::Bytes, 256}}};
+  const TBatteryTier bytesTier{"b", "bytes", 4096, {{"bytes", {}, std::nullopt}}};
   TListSource six(std::vector<uint64_t>(10000, 1), TValueRange{0, 5});
   EXPECT_THROW(RunBattery({&bytesTier}, {&six}), TLabArgumentError);
   TListSource shortBits(Bits(1000, 0, 1), kBit);

@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "lab/read_ahead.h"
-#include "lab/sample_counting.h"
+#include "lab/lab_errors.h"
 #include "parallel/ordered_blocks.h"
 #include "platform/interrupt.h"
 
@@ -13,31 +13,38 @@ namespace {
 
 // Values a block holds: 2 MiB, counted by every test while it is in the cache.
 constexpr size_t kBlockValues = size_t{1} << 18;
-// Values before a block that a sample ending in it may start with (a triple's first two).
-constexpr size_t kPrefix = 2;
+// The most values before a block that a sample ending in it may start with.
+constexpr size_t kMaxPrefix = kBlockValues / 2;
 
-// Bytes of the raw output of one value: k / 8 for a range of 2^k values, k = 8, 16, 32, 64.
-int WordBytes(const TValueRange& range) { return range.WholeBits() / 8; }
-
-// The cells of a test on a source, 0 when the view cannot take the source.
-uint64_t TestCells(const TBatteryTest& test, const TValueRange& range) {
-  if (test.view == TLabView::Bytes) return WordBytes(range) > 0 ? 256 : 0;
-  if (TUInt128{test.bins} > range.Count()) return 0;  // some bins would hold no value
-  return CellCount(test.view, test.bins);
-}
-
-template <int kBytes>
-void CountBytesOf(const uint64_t* values, size_t n, uint32_t* counts) {
-  for (size_t i = 0; i < n; ++i) {
-    const uint64_t v = values[i];
-    for (int b = 0; b < kBytes; ++b) ++counts[(v >> (8 * b)) & 0xFF];
+// A block of values already read, handed out as a source of the stream's range.
+class TBlockValues final : public TValueSource {
+ public:
+  TBlockValues(const uint64_t* values, size_t n, const TValueRange& range)
+      : values_(values), left_(n), range_(range) {}
+  std::string Name() const override { return "block"; }
+  std::optional<uint64_t> Seed() const override { return std::nullopt; }
+  TValueRange Range() const override { return range_; }
+  size_t Fill(uint64_t* out, size_t count) override {
+    const size_t n = std::min(count, left_);
+    std::copy(values_, values_ + n, out);
+    values_ += n;
+    left_ -= n;
+    return n;
   }
-}
+
+ private:
+  const uint64_t* values_;
+  size_t left_;
+  TValueRange range_;
+};
+
+// Bytes of the raw output of a value of a range of whole bytes (or one short), else 0.
+uint64_t WordBytes(const TValueRange& range) { return static_cast<uint64_t>(range.ByteBits() / 8); }
 
 }  // namespace
 
 struct TStreamCounts::TSlot {
-  std::vector<uint64_t> values;  // kPrefix values before the block, then the block
+  std::vector<uint64_t> values;  // the prefix of values before the block, then the block
   size_t got = 0;                // values of the block read
 };
 
@@ -82,7 +89,7 @@ class TStreamCounts::TAccumulators {
   }
 
  private:
-  // A value adds at most 8 to a cell (the bytes of a 64-bit value).
+  // A block adds fewer than 2^21 to a cell (at most 8 a value, the bytes of a 64-bit value).
   static constexpr uint64_t kFlushValues = uint64_t{1} << 28;
 
   void Flush(TAccumulator& accumulator) {
@@ -106,52 +113,67 @@ TStreamCounts::TStreamCounts(TValueSource& source, const std::vector<TBatteryTes
                              unsigned jobs)
     : source_(source),
       reader_(&source),
-      tests_(tests),
-      wordBytes_(WordBytes(source.Range())),
+      specs_(tests),
       jobs_(std::max(1u, jobs)),
       jumps_(jobs > 1 && source.OpenAtValue(0) != nullptr) {
-  for (const TBatteryTest& test : tests_) {
-    cells_.push_back(TestCells(test, source.Range()));
-    binners_.emplace_back(test.view == TLabView::Bytes ? 2 : test.bins, source.Range());
+  for (const TBatteryTest& spec : tests) {
+    std::unique_ptr<TLabTest>& test = tests_.emplace_back();
+    const std::optional<TValueRange> range = BatteryTestRange(spec, source.Range());
+    if (range) {
+      try {
+        test = MakeBatteryTest(spec, *range);
+      } catch (const TLabArgumentError&) {
+      }
+    }
+    if (test && test->ReadsBytes() && UnitsPerValue(tests_.size() - 1) == 0)
+      test.reset();  // values that do not split into bytes
+    if (test && Prefix(tests_.size() - 1) > kMaxPrefix) test.reset();  // samples beyond a block
+    cells_.push_back(test ? test->Probabilities().size() : 0);
+    if (test) prefix_ = std::max(prefix_, Prefix(tests_.size() - 1));
   }
   if (jobs > 1 && !jumps_ && source.Seed()) {  // a generator read in order
     readAhead_ = ReadAhead(source, false);
     reader_ = readAhead_.get();
   }
+  tail_.resize(prefix_);
 }
 
 TStreamCounts::~TStreamCounts() = default;
 
-uint64_t TStreamCounts::Samples(size_t test, uint64_t values) const {
-  if (!Applies(test)) return 0;
-  if (tests_[test].view == TLabView::Bytes) return values * static_cast<uint64_t>(wordBytes_);
-  return values / static_cast<uint64_t>(ValuesPerSample(tests_[test].view));
+uint64_t TStreamCounts::UnitsPerValue(size_t test) const {
+  if (!tests_[test]->ReadsBytes()) return 1;
+  return WordBytes(*BatteryTestRange(specs_[test], source_.Range()));
 }
 
-void TStreamCounts::CountBlock(size_t test, const uint64_t* values, uint64_t first, size_t n,
+size_t TStreamCounts::Prefix(size_t test) const {
+  const uint64_t k = tests_[test]->UnitsPerSample();
+  if (k == 0) return 0;
+  const uint64_t u = UnitsPerValue(test);
+  return static_cast<size_t>((k - 1 + u - 1) / u);
+}
+
+void TStreamCounts::CountBlock(size_t t, const uint64_t* values, uint64_t first, size_t n,
                                uint32_t* counts) const {
-  const TBatteryTest& spec = tests_[test];
-  if (spec.view == TLabView::Bytes) {
-    switch (wordBytes_) {
-      case 1:
-        return CountBytesOf<1>(values, n, counts);
-      case 2:
-        return CountBytesOf<2>(values, n, counts);
-      case 4:
-        return CountBytesOf<4>(values, n, counts);
-      default:
-        return CountBytesOf<8>(values, n, counts);
-    }
+  const TLabTest& test = *tests_[t];
+  n /= specs_[t].share;  // a slow test's share: the block's first values
+  const uint64_t k = test.UnitsPerSample();
+  uint64_t N = ~uint64_t{0};  // samples of varying length: as many as the block completes
+  size_t back = 0;            // values before the block that its first sample takes
+  uint64_t skip = 0;          // bytes of those that come before the sample
+  if (k > 0) {  // the samples that end in the block: from the one holding its first unit
+    const uint64_t u = UnitsPerValue(t);
+    const uint64_t firstUnit = first * u, firstSample = firstUnit / k;
+    N = (firstUnit + n * u) / k - firstSample;
+    const uint64_t before = firstUnit - firstSample * k;
+    back = static_cast<size_t>((before + u - 1) / u);
+    skip = back * u - before;
+    if (N == 0) return;
   }
-  // The samples that end in the block: from the one holding value `first` to the last whole one.
-  const auto k = static_cast<uint64_t>(ValuesPerSample(spec.view));
-  const uint64_t firstSample = first / k;
-  const uint64_t samples = (first + n) / k - firstSample;
-  const uint64_t* v = values - (first - firstSample * k);
-  binners_[test].WithBinFunction([&](const auto& bin) {
-    CountSamplesOf(spec.view, [&v] { return *v++; }, static_cast<size_t>(samples),
-                   binners_[test].Bins(), counts, bin);
-  });
+  std::unique_ptr<TValueSource> block =
+      std::make_unique<TBlockValues>(values - back, n + back, source_.Range());
+  if (specs_[t].bits) block = OpenBitWindow(std::move(block), *specs_[t].bits);
+  if (skip > 0) SkipBytes(*block, skip);
+  test.CountTrial(*block, N, counts, {});
 }
 
 bool TStreamCounts::CountTo(uint64_t to, const std::vector<bool>& active,
@@ -162,7 +184,7 @@ bool TStreamCounts::CountTo(uint64_t to, const std::vector<bool>& active,
   const size_t blocks = static_cast<size_t>((to - from + kBlockValues - 1) / kBlockValues);
   const size_t ahead = std::min<size_t>(2 * size_t{jobs_}, blocks);
   std::vector<TSlot> slots(ahead);
-  for (TSlot& slot : slots) slot.values.resize(kPrefix + kBlockValues);
+  for (TSlot& slot : slots) slot.values.resize(prefix_ + kBlockValues);
   TAccumulators accumulators(*this, active, counts);
   turns_.turn = 0;
   uint64_t read = 0;
@@ -172,19 +194,19 @@ bool TStreamCounts::CountTo(uint64_t to, const std::vector<bool>& active,
     TSlot& slot = slots[block % slots.size()];
     const uint64_t first = from + block * kBlockValues;
     const size_t want = static_cast<size_t>(std::min<uint64_t>(to - first, kBlockValues));
-    uint64_t* values = slot.values.data() + kPrefix;
+    uint64_t* values = slot.values.data() + prefix_;
     if (jumps_) {
-      const size_t before = static_cast<size_t>(std::min<uint64_t>(first, kPrefix));
+      const size_t before = static_cast<size_t>(std::min<uint64_t>(first, prefix_));
       const std::unique_ptr<TValueSource> at = source_.OpenAtValue(first - before);
       const size_t got = at->Fill(values - before, before + want);
       slot.got = got > before ? got - before : 0;
     } else {
       const TReadTurn turn(turns_, block, stop);
-      std::copy(tail_, tail_ + tailSize_, values - tailSize_);
+      std::copy(tail_.begin(), tail_.begin() + static_cast<std::ptrdiff_t>(tailSize_),
+                values - tailSize_);
       slot.got = reader_->Fill(values, want);
-      const size_t known = tailSize_ + slot.got;
-      tailSize_ = std::min(known, kPrefix);
-      std::copy(values + slot.got - tailSize_, values + slot.got, tail_);
+      tailSize_ = std::min(tailSize_ + slot.got, prefix_);
+      std::copy(values + slot.got - tailSize_, values + slot.got, tail_.begin());
     }
     if (control.cancel != nullptr && control.cancel->load()) throw TRunCancelled();
     TAccumulator& accumulator = accumulators.Take();
