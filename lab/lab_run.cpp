@@ -335,8 +335,8 @@ std::unique_ptr<TLabTest> MakeRunTest(const TLabParams& params, const TValueRang
 
 void CheckLabParams(const TLabParams& params, const std::vector<TValueSource*>& sources) {
   if (!params.test.empty()) {
-    if (params.trials < 1) throw TLabParamError("trials", "an integer from 1 to " + std::to_string(kLabMaxTrials));
-    if (params.samples < 1) throw TLabParamError("samples", "an integer from 1 to " + std::to_string(kLabMaxSamples));
+    if (params.trials < 1) throw TLabParamError("trials", 1, kLabMaxTrials);
+    if (params.samples < 1) throw TLabParamError("samples", 1, kLabMaxSamples);
     std::vector<size_t> cells;
     for (TValueSource* source : sources) {
       const std::unique_ptr<TLabTest> test = MakeRunTest(params, source->Range());
@@ -354,17 +354,14 @@ void CheckLabParams(const TLabParams& params, const std::vector<TValueSource*>& 
                               ", whose ranges differ: test them one at a time");
     return;
   }
-  const auto range = [](uint64_t min, uint64_t max) {
-    return "an integer from " + std::to_string(min) + " to " + std::to_string(max);
-  };
   const TLabViewFacts& view = ViewFacts(params.view);
   if (params.view != TLabView::Bytes && (params.bins < kLabMinBins || params.bins > view.maxBins))
-    throw TLabParamError("bins", range(kLabMinBins, view.maxBins) + " for the " + view.name +
+    throw TLabParamError("bins", kLabMinBins, view.maxBins, std::string("for the ") + view.name +
                                      " view");
   if (params.trials < 1 || params.trials > kLabMaxTrials)
-    throw TLabParamError("trials", range(1, kLabMaxTrials));
+    throw TLabParamError("trials", 1, kLabMaxTrials);
   if (params.samples < 1 || params.samples > kLabMaxSamples)
-    throw TLabParamError("samples", range(1, kLabMaxSamples));
+    throw TLabParamError("samples", 1, kLabMaxSamples);
   if (!(params.level > 0) || !(params.level < kLabMaxLevel))
     throw TLabParamError("level", "a number between 0 and 0.5, such as 0.0001");
   if (params.view != TLabView::Bytes) {

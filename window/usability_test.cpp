@@ -252,6 +252,22 @@ class TUsabilityTest : public QObject {
     Retype(lab->LabSamplesEdt, QStringLiteral("100000"));
   }
 
+  // Fault 12: a range the engine refuses is shown beside its field, its numbers grouped as the
+  // locale groups them.
+  void refusedRangeCarriesTheLocalesSeparators() {
+    form->PageControl1->setCurrentIndex(3);
+    lab->ViewCmb->setCurrentIndex(lab->ViewCmb->findText(QStringLiteral("pairs")));
+    Retype(lab->BinsEdt, QStringLiteral("5000"));
+    QTest::mouseClick(lab->RunBtn, Qt::LeftButton);
+    QVERIFY(!lab->Running());
+    QCOMPARE(form->StatusBar->currentMessage(), QStringLiteral("Bins: an integer from 2 to 4") +
+                                                    QLocale().groupSeparator() +
+                                                    QStringLiteral("096 for the pairs view."));
+    QCOMPARE(form->focusWidget(), lab->BinsEdt);
+    lab->ViewCmb->setCurrentIndex(lab->ViewCmb->findText(QStringLiteral("bins")));
+    Retype(lab->BinsEdt, QStringLiteral("10"));
+  }
+
   // Fault 7: Clear results asks first; No keeps them.
   void clearResultsAsksFirst() {
     QTest::mouseClick(Control<QPushButton>(form.get(), "TolvaBtn"), Qt::LeftButton);

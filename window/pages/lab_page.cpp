@@ -302,10 +302,17 @@ void TLabPage::RunBtnClick() {
     field = bytes ? static_cast<QWidget*>(ViewCmb) : BinsEdt;
     if (tier == nullptr) CheckLabParams(params, sources);
   } catch (const TLabParamError& error) {
-    // In the page's words: the box's name, then its range.
+    // In the page's words: the box's name, then its range with the locale's separators.
     std::string box = error.Parameter();
     box[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(box[0])));
-    emit InputProblem(field, QString::fromStdString(ErrorBoxText(box + ": " + error.Range())));
+    std::string range = error.Range();
+    if (error.IsIntegerRange()) {
+      const QLocale shown = field->locale();
+      range = "an integer from " + shown.toString(static_cast<qulonglong>(error.Min())).toStdString() +
+              " to " + shown.toString(static_cast<qulonglong>(error.Max())).toStdString() +
+              (error.Note().empty() ? "" : " " + error.Note());
+    }
+    emit InputProblem(field, QString::fromStdString(ErrorBoxText(box + ": " + range)));
     return;
   } catch (const std::exception& error) {
     emit InputProblem(field, QString::fromStdString(ErrorBoxText(error.what())));

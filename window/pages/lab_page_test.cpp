@@ -441,7 +441,7 @@ class TLabPageTest : public QObject {
         << "Source1Box/SeedEdt" << "";
     QTest::newRow("too many pairs")
         << TRunInput{"pairs", "5000", "2", "100", "0.0001", fine, fine} << "BinsEdt"
-        << "Bins: an integer from 2 to 4096 for the pairs view.";
+        << "Bins: an integer from 2 to 4,096 for the pairs view.";
     QTest::newRow("bytes of a range not of whole bytes")
         << TRunInput{"bytes", "", "2", "100", "0.0001", Generator("randu", "1"), fine}
         << "ViewCmb" << "";
