@@ -114,23 +114,16 @@ int RunBattery(const TCommandLine& commandLine, const TRunnerContext& context) {
   std::vector<std::unique_ptr<TValueSource>> opened;
   std::vector<TValueSource*> sources;
   const TLineSink sink = [&out](const std::string& line) { out << line << '\n' << std::flush; };
-  try {
+  const std::optional<int> refused = SetUpLabCommand([&] {
     options = ReadBatteryOptions(commandLine);
-    if (options.list) {
-      WriteBatteryTiers(options.tierGiven ? options.params.tier : nullptr, sink);
-      return kExitSuccess;
-    }
+    if (options.list) return;
     opened = OpenSources(options.sources, options.stream, err);
     for (const std::unique_ptr<TValueSource>& source : opened) sources.push_back(source.get());
-  } catch (const TLabParamError& error) {
-    err << "error: --" << error.Parameter() << " takes " << error.Range() << std::endl;
-    return kExitBadArguments;
-  } catch (const TLabArgumentError& error) {
-    err << "error: " << error.what() << std::endl;
-    return kExitBadArguments;
-  } catch (const TLabRunError& error) {
-    err << "error: " << ErrorBoxText(error.what()) << std::endl;
-    return kExitRunFailed;
+  }, err);
+  if (refused) return *refused;
+  if (options.list) {
+    WriteBatteryTiers(options.tierGiven ? options.params.tier : nullptr, sink);
+    return kExitSuccess;
   }
 
   TBatteryRun run;

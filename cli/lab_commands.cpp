@@ -200,7 +200,7 @@ int RunTest(const TCommandLine& commandLine, const TRunnerContext& context) {
   TLabOptions options;
   std::vector<std::unique_ptr<TValueSource>> opened;
   std::vector<TValueSource*> sources;
-  try {
+  const std::optional<int> refused = SetUpLabCommand([&] {
     options = ReadTestOptions(commandLine);
     for (const TSourceSpec& spec : options.sources)
       if (options.params.slice && spec.kind == TSourceSpec::TKind::Generator && !spec.seed)
@@ -212,16 +212,8 @@ int RunTest(const TCommandLine& commandLine, const TRunnerContext& context) {
       sources.push_back(source.get());
     }
     CheckLabParams(options.params, sources);
-  } catch (const TLabParamError& error) {
-    err << "error: --" << error.Parameter() << " takes " << error.Range() << std::endl;
-    return kExitBadArguments;
-  } catch (const TLabArgumentError& error) {
-    err << "error: " << error.what() << std::endl;
-    return kExitBadArguments;
-  } catch (const TLabRunError& error) {
-    err << "error: " << ErrorBoxText(error.what()) << std::endl;
-    return kExitRunFailed;
-  }
+  }, err);
+  if (refused) return *refused;
 
   TLabRun run;
   try {

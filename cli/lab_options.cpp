@@ -2,7 +2,10 @@
 
 #include <ostream>
 
+#include "cli/exit_status.h"
+#include "lab/lab_errors.h"
 #include "lab/level_text.h"
+#include "platform/error_text.h"
 
 const TOptionSpec kFormatOption{"--format", "text, json or csv"};
 const TOptionSpec kLevelOption{"--level", "a number between 0 and 0.5, such as 0.0001"};
@@ -81,4 +84,20 @@ std::vector<std::unique_ptr<TValueSource>> OpenSources(std::vector<TSourceSpec> 
   std::vector<std::unique_ptr<TValueSource>> opened;
   for (const TSourceSpec& spec : specs) opened.push_back(OpenSource(spec, stream));
   return opened;
+}
+
+std::optional<int> SetUpLabCommand(const std::function<void()>& setup, std::ostream& err) {
+  try {
+    setup();
+  } catch (const TLabParamError& error) {
+    err << "error: --" << error.Parameter() << " takes " << error.Range() << std::endl;
+    return kExitBadArguments;
+  } catch (const TLabArgumentError& error) {
+    err << "error: " << error.what() << std::endl;
+    return kExitBadArguments;
+  } catch (const TLabRunError& error) {
+    err << "error: " << ErrorBoxText(error.what()) << std::endl;
+    return kExitRunFailed;
+  }
+  return std::nullopt;
 }

@@ -3,6 +3,7 @@
 // output format, the level, how streams are read and the sources. Each throws TUsageError in
 // the words of the option's spec.
 
+#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <optional>
@@ -40,3 +41,8 @@ std::vector<TSourceSpec> ReadSources(const std::string& command,
 std::vector<std::unique_ptr<TValueSource>> OpenSources(std::vector<TSourceSpec> specs,
                                                        const TStreamFormat& stream,
                                                        std::ostream& err);
+
+// Runs a lab command's setup (its options read, its sources opened and checked): none when it
+// went through, else the exit status, after the engine's refusal is written to err in the
+// runner's words (a parameter as its option, "--bins takes ...").
+std::optional<int> SetUpLabCommand(const std::function<void()>& setup, std::ostream& err);
