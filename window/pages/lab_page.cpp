@@ -403,16 +403,11 @@ void TLabPage::FinishBattery(std::shared_ptr<TBatteryRun> run, const std::string
                                   : QStringLiteral("The battery is done"));
     if (!run->interrupted) LabProgress->setValue(LabProgress->maximum());
     WriteBatteryText(*run, memo_);
-    LabResultsTbl->ShowRows(BatteryResultRows(*run));
-    LabResultsTbl->show();
+    ShowResults(BatteryResultRows(*run));
     lastRun_.reset();
     lastBattery_ = std::move(*run);
-    SaveCsvBtn->setEnabled(true);
-    SaveJsonBtn->setEnabled(true);
   } else {
-    LabProgress->setValue(0);
-    ShowProgress(QStringLiteral("The run failed"));
-    emit InputProblem(RunBtn, QString::fromStdString(ErrorBoxText(error)));
+    ShowFailure(error);
   }
   emit RunEnded();
 }
@@ -441,18 +436,26 @@ void TLabPage::FinishRun(std::shared_ptr<TLabRun> run, const std::string& error)
                      : QStringLiteral("%1 of %2 trials done").arg(total, total));
     WriteLabText(*run, false, memo_);
     ShowCharts(*run);
-    LabResultsTbl->ShowRows(ViewResultRows(*run));
-    LabResultsTbl->show();
+    ShowResults(ViewResultRows(*run));
     lastBattery_.reset();
     lastRun_ = std::move(*run);
-    SaveCsvBtn->setEnabled(true);
-    SaveJsonBtn->setEnabled(true);
   } else {
-    LabProgress->setValue(0);
-    ShowProgress(QStringLiteral("The run failed"));
-    emit InputProblem(RunBtn, QString::fromStdString(ErrorBoxText(error)));
+    ShowFailure(error);
   }
   emit RunEnded();
+}
+
+void TLabPage::ShowResults(const std::vector<TResultRow>& rows) {
+  LabResultsTbl->ShowRows(rows);
+  LabResultsTbl->show();
+  SaveCsvBtn->setEnabled(true);
+  SaveJsonBtn->setEnabled(true);
+}
+
+void TLabPage::ShowFailure(const std::string& error) {
+  LabProgress->setValue(0);
+  ShowProgress(QStringLiteral("The run failed"));
+  emit InputProblem(RunBtn, QString::fromStdString(ErrorBoxText(error)));
 }
 
 void TLabPage::ShowCharts(const TLabRun& run) {

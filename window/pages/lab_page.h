@@ -30,6 +30,7 @@ class TPValueDistribution;
 class TPValueHistogram;
 class TResidualBars;
 class TResidualHeatMap;
+struct TResultRow;
 class TSpinEdit;
 
 class TLabPage : public QWidget {
@@ -119,6 +120,10 @@ class TLabPage : public QWidget {
   void EndWorker();
   // The chosen battery tier, or none for one view.
   const TBatteryTier* ChosenTier() const;
+  // After a run that went through: its rows in the results table, the exports offered.
+  void ShowResults(const std::vector<TResultRow>& rows);
+  // After a run that failed: the bar emptied and the reason shown at Run.
+  void ShowFailure(const std::string& error);
   void ShowCharts(const TLabRun& run);
   // Asks for a file and writes text to it.
   void SaveRun(const QString& format, const QString& text);
