@@ -28,7 +28,7 @@ struct TOptionSpec {
 // "an integer from MIN to MAX": the range of every integer option, in every message.
 std::string IntegerRange(uint64_t min, uint64_t max);
 
-// The spec of an integer option.
+// An integer option named name, its value described as "an integer from MIN to MAX".
 TOptionSpec IntegerOptionSpec(const std::string& name, uint64_t min, uint64_t max);
 
 // The integer an option's value gives: decimal, within min ... max. Throws TUsageError

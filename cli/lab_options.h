@@ -1,7 +1,7 @@
 #pragma once
 // What the lab's commands (test, battery, merge) read from their command lines alike: the
 // output format, the level, how streams are read and the sources. Each throws TUsageError in
-// the words of the option's spec.
+// the words of the option's description.
 
 #include <functional>
 #include <iosfwd>
